@@ -1,0 +1,118 @@
+// Reading and writing the configurator's own settings file.
+#include "app/taviro_configurator.h"
+
+#include "app/settings_file.h"
+#include "catalogue/def_names.h"
+#include "common/file_io.h"
+#include "common/row_table_model.h"
+#include "common/text_codec.h"
+#include "i18n/languages.h"
+#include "i18n/translations.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace taviro {
+
+namespace {
+
+// "data/system.def" -> "data  (data/system.def)"; no folder part gives an
+// empty folder name.
+QString motif_caption(const QString& path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
+    QString folder;
+    if (slash >= 0) {
+        const QString parent = p.left(slash);
+        folder = parent.mid(parent.lastIndexOf(QLatin1Char('/')) + 1);
+    }
+    return folder + QStringLiteral("  (") + path + QLatin1Char(')');
+}
+
+void fill_overrides(OrderedStringMap& target, const OrderedStringMap& stored)
+{
+    for (const auto& [key, value] : stored.entries())
+        if (!key.isEmpty() && !value.isEmpty())
+            target.set(_norm_rel(key), value);
+}
+
+// Name of every row under its normalised path, in table order; a later row
+// with the same path replaces the name and keeps the earlier place.
+void rebuild_overrides(OrderedStringMap& target, const RowTableModel* model, int path_column)
+{
+    if (!model)
+        return;
+    for (const QStringList& row : model->rows()) {
+        const QString path = path_column < row.size() ? row[path_column] : QString();
+        if (!path.isEmpty())
+            target.set(_norm_rel(path), row.value(0));
+    }
+}
+
+} // namespace
+
+void TaviroConfigurator::load_settings()
+{
+    char_name_overrides.clear();
+    stage_name_overrides.clear();
+    bool language_loaded = false;
+    if (const auto bytes = read_file(settings_file)) {
+        const SettingsValues v = read_settings(*bytes);
+        const QString folder = v.engine_folder.trimmed();
+        if (!folder.isEmpty() && QFileInfo::exists(folder)) {
+            set_base_path(folder);
+            const QDir dir(folder);
+            if (QFileInfo::exists(dir.filePath(QStringLiteral("Taviro.exe"))))
+                set_exe_display(QStringLiteral("Taviro.exe"));
+            else if (QFileInfo::exists(dir.filePath(QStringLiteral("Taviro"))))
+                set_exe_display(QStringLiteral("Taviro"));
+            else
+                set_exe_display(QStringLiteral("Taviro.exe"));
+        }
+        const QString language = v.language.trimmed();
+        if (is_language_code(language)) {
+            set_current_language(language);
+            language_loaded = true;
+        }
+        if (const QString current = v.current_motif.trimmed(); !current.isEmpty()) {
+            active_motif_path = current;
+            current_motif = motif_caption(current);
+        }
+        if (const QString def = v.default_motif.trimmed(); !def.isEmpty()) {
+            default_motif_path = def;
+            default_motif = motif_caption(def);
+        }
+        if (const QString lifebar = v.lifebar.trimmed(); !lifebar.isEmpty())
+            lifebar_path = lifebar;
+        fill_overrides(char_name_overrides, v.char_names);
+        fill_overrides(stage_name_overrides, v.stage_names);
+    }
+    if (!language_loaded)
+        set_current_language(detect_system_language(system_locale));
+}
+
+bool TaviroConfigurator::save_settings(QString* error)
+{
+    // Until a roster file has been read in this run the tables do not hold the
+    // whole roster, so stored names of paths missing from them are kept.
+    OrderedStringMap chars = roster_loaded ? OrderedStringMap() : char_name_overrides;
+    OrderedStringMap stages = roster_loaded ? OrderedStringMap() : stage_name_overrides;
+    rebuild_overrides(chars, char_model, 3);
+    rebuild_overrides(stages, stage_model, 1);
+    char_name_overrides = chars;
+    stage_name_overrides = stages;
+
+    SettingsValues v;
+    v.engine_folder = base_path;
+    v.language = current_language();
+    v.current_motif = active_motif_path.value_or(QString());
+    v.default_motif = default_motif_path.value_or(QString());
+    v.lifebar = lifebar_path;
+    v.char_names = char_name_overrides;
+    v.stage_names = stage_name_overrides;
+    return write_file_atomic(settings_file, write_settings(v, QByteArray(NEWLINE)), error);
+}
+
+} // namespace taviro

@@ -1,0 +1,95 @@
+#include "engine_launch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+#endif
+
+namespace taviro {
+
+QString resolve_engine_executable(const QString& engine_folder)
+{
+    if (engine_folder.isEmpty())
+        return {};
+    const QDir dir(engine_folder);
+    for (const char* name : {"Taviro.exe", "Taviro"}) {
+        const QString candidate = dir.filePath(QString::fromLatin1(name));
+        const QFileInfo info(candidate);
+        if (info.exists() && info.isFile())
+            return info.absoluteFilePath();
+    }
+    return {};
+}
+
+QStringList get_resolution_flags()
+{
+    return {QStringLiteral("-width"), QStringLiteral("1280"), QStringLiteral("-height"), QStringLiteral("720"),
+            QStringLiteral("-windowed")};
+}
+
+LaunchResult start_engine(const QString& executable, const QStringList& args, const QString& working_dir)
+{
+    LaunchResult result;
+    QProcess process;
+    process.setProgram(executable);
+    process.setArguments(args);
+    process.setWorkingDirectory(working_dir);
+    process.setStandardInputFile(QProcess::nullDevice());
+    result.started = process.startDetached(&result.pid);
+    if (!result.started) {
+        result.error = process.errorString();
+        if (result.error.isEmpty() || result.error == QLatin1String("Unknown error"))
+            result.error = QStringLiteral("Could not start %1").arg(QDir::toNativeSeparators(executable));
+    }
+    return result;
+}
+
+#ifdef Q_OS_WIN
+void wait_for_process_exit(qint64 pid)
+{
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!h)
+        return;
+    WaitForSingleObject(h, INFINITE);
+    CloseHandle(h);
+}
+#else
+static bool process_alive(qint64 pid)
+{
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return false;
+#ifdef Q_OS_LINUX
+    // A detached process is re-parented; if nothing reaps it, it lingers as a
+    // zombie that kill() still finds.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray s = stat.readAll();
+        const qsizetype close = s.lastIndexOf(')');
+        if (close >= 0 && close + 2 < s.size() && (s[close + 2] == 'Z' || s[close + 2] == 'X'))
+            return false;
+    } else {
+        return false;
+    }
+#endif
+    return true;
+}
+
+void wait_for_process_exit(qint64 pid)
+{
+    if (pid <= 0)
+        return;
+    while (process_alive(pid))
+        QThread::msleep(100);
+}
+#endif
+
+} // namespace taviro

@@ -1,0 +1,38 @@
+#pragma once
+// The seam for every message box and file dialog of the program. Production
+// shows Qt's boxes and dialogs; tests substitute a scripted fake.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace taviro {
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual void info(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Each returns an empty result when the user cancels. `filter` uses Qt's
+    // "Name (*.a *.b);;Other (*)" form.
+    virtual QString open_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QStringList open_files(QWidget* parent, const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QString save_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
+                              const QString& default_suffix) = 0;
+};
+
+// Qt's modal message boxes and file dialogs.
+class QtDialogs : public Dialogs {
+public:
+    void info(QWidget* parent, const QString& title, const QString& text) override;
+    void warning(QWidget* parent, const QString& title, const QString& text) override;
+    void error(QWidget* parent, const QString& title, const QString& text) override;
+    QString open_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter) override;
+    QStringList open_files(QWidget* parent, const QString& title, const QString& dir, const QString& filter) override;
+    QString save_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
+                      const QString& default_suffix) override;
+};
+
+} // namespace taviro

@@ -1,0 +1,109 @@
+#include "settings_file.h"
+
+#include "common/ini_document.h"
+
+namespace taviro {
+
+namespace {
+
+const QString GENERAL = QStringLiteral("General");
+const QString SCREENPACK = QStringLiteral("ScreenPack");
+const QString CHARACTER_NAMES = QStringLiteral("CharacterNames");
+const QString STAGE_NAMES = QStringLiteral("StageNames");
+
+bool needs_escape(const QString& key, qsizetype i)
+{
+    const QChar c = key[i];
+    if (c == u'%' || c == u'=' || c == u'\n' || c == u'\r')
+        return true;
+    if (i == 0 && (c == u'[' || c == u';' || c == u'#'))
+        return true;
+    const bool blank = c == u' ' || c == u'\t';
+    return blank && (i == 0 || i == key.size() - 1);
+}
+
+bool is_hex(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+void append_line(QByteArray& out, const QString& key, const QString& value, const QByteArray& newline)
+{
+    out += key.toUtf8();
+    out += " = ";
+    out += value.toUtf8();
+    out += newline;
+}
+
+} // namespace
+
+QString encode_settings_key(const QString& key)
+{
+    QString out;
+    out.reserve(key.size());
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (needs_escape(key, i))
+            out += QStringLiteral("%%1").arg(key[i].unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += key[i];
+    }
+    return out;
+}
+
+QString decode_settings_key(const QString& key)
+{
+    if (!key.contains(u'%'))
+        return key;
+    QString out;
+    out.reserve(key.size());
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (key[i] == u'%' && i + 2 < key.size() && is_hex(key[i + 1]) && is_hex(key[i + 2])) {
+            out += QChar(key.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+            continue;
+        }
+        out += key[i];
+    }
+    return out;
+}
+
+QByteArray write_settings(const SettingsValues& v, const QByteArray& newline)
+{
+    QByteArray out;
+    out += "[General]" + newline;
+    append_line(out, QStringLiteral("TaviroFolder"), v.engine_folder, newline);
+    append_line(out, QStringLiteral("Language"), v.language, newline);
+    out += newline;
+    out += "[ScreenPack]" + newline;
+    append_line(out, QStringLiteral("Current"), v.current_motif, newline);
+    append_line(out, QStringLiteral("Default"), v.default_motif, newline);
+    append_line(out, QStringLiteral("LifeBar"), v.lifebar, newline);
+    out += newline;
+    out += "[CharacterNames]" + newline;
+    for (const auto& [key, name] : v.char_names.entries())
+        append_line(out, encode_settings_key(key), name, newline);
+    out += newline;
+    out += "[StageNames]" + newline;
+    for (const auto& [key, name] : v.stage_names.entries())
+        append_line(out, encode_settings_key(key), name, newline);
+    out += newline;
+    return out;
+}
+
+SettingsValues read_settings(const QByteArray& bytes)
+{
+    const IniDocument doc = IniDocument::parse(bytes);
+    SettingsValues v;
+    v.engine_folder = doc.value(GENERAL, QStringLiteral("TaviroFolder")).value_or(QString());
+    v.language = doc.value(GENERAL, QStringLiteral("Language")).value_or(QString());
+    v.current_motif = doc.value(SCREENPACK, QStringLiteral("Current")).value_or(QString());
+    v.default_motif = doc.value(SCREENPACK, QStringLiteral("Default")).value_or(QString());
+    v.lifebar = doc.value(SCREENPACK, QStringLiteral("LifeBar")).value_or(QString());
+    for (const auto& [key, value] : doc.entries(CHARACTER_NAMES))
+        v.char_names.set(decode_settings_key(key), value);
+    for (const auto& [key, value] : doc.entries(STAGE_NAMES))
+        v.stage_names.set(decode_settings_key(key), value);
+    return v;
+}
+
+} // namespace taviro

@@ -1,0 +1,189 @@
+#pragma once
+// The application object: owns the main window, every page, the widget
+// registry and all state except the tournament's. Its operations are defined
+// in the subsystem folder they belong to (see the group comments).
+
+#include "app/message_dialogs.h"
+#include "common/ordered_map.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMainWindow;
+class QPushButton;
+class QSpinBox;
+class QStackedLayout;
+class QStringListModel;
+class QTreeView;
+class QWidget;
+
+namespace taviro {
+
+class RowTableModel;
+class TournamentManager;
+class PlayerSlot;
+
+inline constexpr char APP_TITLE_BASE[] = "Taviro Configurator for Windows by Quillmoor \u2013 v1.0";
+
+// Page names, in navigation order.
+inline const QStringList PAGE_NAMES = {
+    QStringLiteral("Characters"), QStringLiteral("Stages"), QStringLiteral("ScreenPacks"),
+    QStringLiteral("Taviro Config.ini"), QStringLiteral("Quick Versus"), QStringLiteral("Tournament"),
+};
+
+struct NavButton {
+    QPushButton* button = nullptr;
+    QString key;
+    QString icon;
+};
+
+using ButtonKeyList = std::vector<std::pair<QAbstractButton*, QString>>;
+
+class TaviroConfigurator : public QObject {
+    Q_OBJECT
+public:
+    // `program_folder` holds the settings file; `locale_name` is the system
+    // locale name ("pt_BR"); `dialogs` outlives the object.
+    TaviroConfigurator(QMainWindow* root, const QString& program_folder, const QString& locale_name,
+                       std::mt19937 rng, Dialogs& dialogs);
+    ~TaviroConfigurator() override;
+
+    // --- Application shell: start-up, window, actions (src/app/configurator_shell.cpp)
+    void setup_style();
+    void build_ui();
+    void switch_tab(const QString& name);
+    static QString _tab_key(const QString& name);
+    void top_action(const QString& action);
+    void play_normal();
+    void browse_executable();
+    void auto_detect_folder();
+    void load_all(bool silent = false);
+    // Sets base_path; a change to another folder forgets the roster.
+    void set_base_path(const QString& folder);
+    void set_exe_display(const QString& name);
+    // The engine folder when it is set and an existing directory, else empty.
+    QString engine_folder_if_valid() const;
+    // Starts the engine in the engine folder; shows launch_error on failure.
+    bool launch_engine(const QStringList& args, bool report_errors = true);
+
+    QMainWindow* root;
+    QString base_path;
+    QString exe_display;
+    std::optional<QString> select_def_path;
+    QString current_motif;
+    QString default_motif;
+    QString lifebar_path;
+    std::optional<QString> active_motif_path;
+    std::optional<QString> default_motif_path;
+    QImage sp_photo;
+    QImage sp_photo_large;
+    std::optional<QString> _sp_preview_path;
+    QString _current_tab;
+    QHash<QString, QWidget*> w;
+    std::map<QString, ButtonKeyList> button_lists; // sp_btns, char_btns, stage_btns
+    QHash<QString, QString> char_launch_map;
+    OrderedStringMap char_name_overrides;
+    OrderedStringMap stage_name_overrides;
+    QHash<QString, QString> config_vars;
+    std::unique_ptr<TournamentManager> tourney;
+    QString settings_file;
+
+    QString program_folder;
+    QString system_locale;
+    std::mt19937 rng;
+    Dialogs& dialogs;
+    QHash<QString, QWidget*> pages;
+    std::map<QString, NavButton> nav_btns;
+    QWidget* content = nullptr;
+    QLabel* sp_label = nullptr;
+    QLabel* exe_label = nullptr;
+    QComboBox* lang_combo = nullptr;
+    QLabel* flag_label = nullptr;
+    // True once a roster file was read in this run (see save_settings).
+    bool roster_loaded = false;
+
+    // --- Settings file (src/app/configurator_settings.cpp)
+    void load_settings();
+    // Returns false (with the reason) when the file could not be written.
+    bool save_settings(QString* error = nullptr);
+
+    // --- Localisation (src/i18n/configurator_language.cpp)
+    void apply_language();
+    void on_language_change();
+    void update_language_flag_ui();
+    // Window title for the current page.
+    void update_title();
+
+    // --- Content catalogue (src/catalogue/)
+    QString abs_from_rel(const QString& rel) const;
+    QString display_name_for_path(const QString& rel_path, const QString& kind = QStringLiteral("char")) const;
+    void set_char_display_override(const QString& rel_path, const QString& display_name);
+    void set_stage_display_override(const QString& rel_path, const QString& display_name);
+    // Throws nothing; returns false with the reason on a read failure.
+    bool load_select_def(QString* error = nullptr);
+    bool save_section(const QString& which, QString* error = nullptr);
+    void build_characters_page();
+    void build_stages_page();
+    void add_character();
+    void add_stage();
+    void auto_add_characters();
+    void auto_add_stages();
+    void edit_character();
+    void edit_stage();
+    void delete_items(QTreeView* table);
+    void refresh_character_dropdowns();
+    QString resolve_char_path(const QString& display_name) const;
+    void relabel_roster_pages();
+    // Forgets the roster file and empties both tables (engine folder changed).
+    void forget_roster();
+    RowTableModel* char_model = nullptr;  // Name, Stage, Order, Path
+    RowTableModel* stage_model = nullptr; // Name, Path
+    QTreeView* char_tree = nullptr;
+    QTreeView* stage_tree = nullptr;
+    // One list of character choices shared by every character combo box.
+    QStringListModel* char_choices_model = nullptr;
+    QStringList stage_choices;
+
+    // --- ScreenPacks (src/screenpacks/)
+    void build_screenpacks_page();
+    void auto_add_screenpacks(bool silent = false);
+    void restore_screenpack_ui();
+    void relabel_screenpacks_page();
+    RowTableModel* sp_model = nullptr; // Name, Path
+    QTreeView* sp_tree = nullptr;
+
+    // --- Engine configuration (src/engine_config/)
+    void build_config_ini_page();
+    // Writes the current screenpack and lifebar into save/config.ini and
+    // save/config.json; false with the reason when a write failed.
+    bool write_engine_motif(QString* error = nullptr);
+    void relabel_config_page();
+
+    // --- Quick Versus (src/versus/)
+    void build_quick_versus_page();
+    void refresh_music_list(bool prefer_default = false);
+    void relabel_quick_versus_page();
+    // The text of the difficulty spin box (also read by the tournament).
+    QString diff_var() const;
+    std::vector<PlayerSlot*> p_slots;
+    QComboBox* stage_combo = nullptr;
+    QSpinBox* diff_spin = nullptr;
+};
+
+} // namespace taviro

@@ -1,0 +1,54 @@
+#include "file_paths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace taviro {
+
+QString relative_inside(const QString& folder, const QString& file)
+{
+    if (folder.isEmpty())
+        return {};
+    const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString target = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    const QString rel = QDir(base).relativeFilePath(target);
+    if (rel.isEmpty() || rel == QLatin1String("..") || rel.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(rel))
+        return {};
+    return QDir::fromNativeSeparators(rel);
+}
+
+std::vector<QString> find_files(const QString& folder, const QStringList& patterns)
+{
+    std::vector<QString> out;
+    if (folder.isEmpty())
+        return out;
+    QDir dir(folder);
+#ifdef Q_OS_WIN
+    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+#else
+    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+#endif
+    dir.setNameFilters(patterns);
+    QDirIterator it(dir, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out.push_back(it.next());
+    return out;
+}
+
+QString last_component(const QString& path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? p : p.mid(slash + 1);
+}
+
+QString file_stem(const QString& path)
+{
+    const QString name = last_component(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot <= 0 ? name : name.left(dot);
+}
+
+} // namespace taviro

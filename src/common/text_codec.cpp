@@ -1,0 +1,142 @@
+#include "text_codec.h"
+
+#include <array>
+
+namespace taviro {
+
+namespace {
+
+// Length of the valid UTF-8 sequence starting at i, or 0 when it is invalid.
+int utf8_sequence_length(const unsigned char* p, qsizetype i, qsizetype n)
+{
+    const unsigned char c = p[i];
+    if (c < 0x80)
+        return 1;
+    int len = 0;
+    unsigned int lo = 0x80, hi = 0xBF; // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F; // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + len > n)
+        return 0;
+    if (p[i + 1] < lo || p[i + 1] > hi)
+        return 0;
+    for (int k = 2; k < len; ++k)
+        if ((p[i + k] & 0xC0) != 0x80)
+            return 0;
+    return len;
+}
+
+constexpr std::array<char16_t, 32> CP1252_HIGH = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+} // namespace
+
+QString decode_utf8_lossy(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    const qsizetype begin = (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) ? 3 : 0;
+    QByteArray clean; // only filled once an invalid byte shows up
+    bool dropped = false;
+    qsizetype run_start = begin;
+    for (qsizetype i = begin; i < n;) {
+        const int len = utf8_sequence_length(p, i, n);
+        if (len != 0) {
+            i += len;
+            continue;
+        }
+        if (!dropped) {
+            clean.reserve(n);
+            dropped = true;
+        }
+        clean.append(bytes.constData() + run_start, i - run_start);
+        run_start = ++i;
+    }
+    if (!dropped)
+        return QString::fromUtf8(bytes.constData() + begin, n - begin);
+    clean.append(bytes.constData() + run_start, n - run_start);
+    return QString::fromUtf8(clean);
+}
+
+bool is_valid_utf8(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const int len = utf8_sequence_length(p, i, n);
+        if (len == 0)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+QString decode_cp1252(const QByteArray& bytes)
+{
+    QString out;
+    out.resize(bytes.size());
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        d[i] = (c >= 0x80 && c < 0xA0) ? QChar(CP1252_HIGH[c - 0x80]) : QChar(c);
+    }
+    return out;
+}
+
+QByteArray encode_cp1252(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(static_cast<char>(u));
+            continue;
+        }
+        char mapped = '?';
+        for (int k = 0; k < 32; ++k) {
+            if (CP1252_HIGH[k] == u) {
+                mapped = static_cast<char>(0x80 + k);
+                break;
+            }
+        }
+        out.append(mapped);
+    }
+    return out;
+}
+
+QString normalize_newlines(const QString& text, const QString& newline)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r') {
+            out += newline;
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            out += newline;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace taviro

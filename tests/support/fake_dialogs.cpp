@@ -1,0 +1,47 @@
+#include "fake_dialogs.h"
+
+namespace taviro_test {
+
+void FakeDialogs::info(QWidget*, const QString& title, const QString& text) { boxes.push_back({QStringLiteral("info"), title, text}); }
+void FakeDialogs::warning(QWidget*, const QString& title, const QString& text) { boxes.push_back({QStringLiteral("warning"), title, text}); }
+void FakeDialogs::error(QWidget*, const QString& title, const QString& text) { boxes.push_back({QStringLiteral("error"), title, text}); }
+
+QString FakeDialogs::open_file(QWidget*, const QString& title, const QString& dir, const QString& filter)
+{
+    last_file_dialog = {title, dir, filter};
+    if (open_file_answers.empty())
+        return {};
+    QString a = open_file_answers.front();
+    open_file_answers.pop_front();
+    return a;
+}
+
+QStringList FakeDialogs::open_files(QWidget*, const QString& title, const QString& dir, const QString& filter)
+{
+    last_file_dialog = {title, dir, filter};
+    if (open_files_answers.empty())
+        return {};
+    QStringList a = open_files_answers.front();
+    open_files_answers.pop_front();
+    return a;
+}
+
+QString FakeDialogs::save_file(QWidget*, const QString& title, const QString& dir, const QString& filter,
+                               const QString& default_suffix)
+{
+    last_file_dialog = {title, dir, filter, default_suffix};
+    if (save_file_answers.empty())
+        return {};
+    QString a = save_file_answers.front();
+    save_file_answers.pop_front();
+    return a;
+}
+
+Box FakeDialogs::single() const
+{
+    if (boxes.size() == 1)
+        return boxes.front();
+    return {boxes.empty() ? QStringLiteral("none") : QStringLiteral("many"), {}, {}};
+}
+
+} // namespace taviro_test
