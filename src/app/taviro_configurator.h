@@ -129,6 +129,8 @@ public:
     void update_language_flag_ui();
     // Window title for the current page.
     void update_title();
+    // Opens a non-modal guide window (src/i18n/guide_window.cpp).
+    QWidget* _guide(const QString& title, const QString& body);
 
     // --- Content catalogue (src/catalogue/)
     QString abs_from_rel(const QString& rel) const;
