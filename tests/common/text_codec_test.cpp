@@ -1,0 +1,64 @@
+#include "test_support.h"
+
+#include "common/file_io.h"
+#include "common/text_codec.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace taviro;
+
+class TextCodecTest : public QObject {
+    Q_OBJECT
+private slots:
+    void utf8_decoding_drops_only_undecodable_bytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("valid") << QByteArray("caf\xC3\xA9") << QString::fromUtf8("café");
+        QTest::newRow("lone latin-1 byte") << QByteArray("caf\xE9!") << QString("caf!");
+        QTest::newRow("truncated sequence at end") << QByteArray("ab\xE2\x82") << QString("ab");
+        QTest::newRow("overlong and surrogate") << QByteArray("a\xC0\xAF" "b\xED\xA0\x80" "c") << QString("abc");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFx") << QString("x");
+        QTest::newRow("emoji kept") << QByteArray("\xF0\x9F\x8F\x86") << QString::fromUtf8("\U0001F3C6");
+    }
+    void utf8_decoding_drops_only_undecodable_bytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(decode_utf8_lossy(bytes), text);
+    }
+
+    void cp1252_round_trips_every_byte()
+    {
+        QByteArray all;
+        for (int i = 0; i < 256; ++i)
+            all.append(char(i));
+        QCOMPARE(encode_cp1252(decode_cp1252(all)), all);
+        QCOMPARE(decode_cp1252("\x80\x93"), QString::fromUtf8("\u20AC\u201C"));
+        QVERIFY(!is_valid_utf8("\xE9t\xE9"));
+    }
+
+    void newline_normalisation()
+    {
+        QCOMPARE(normalize_newlines("a\r\nb\rc\nd", "\r\n"), QString("a\r\nb\r\nc\r\nd"));
+    }
+
+    void atomic_write_keeps_the_old_file_when_it_cannot_write()
+    {
+        taviro_test::TempDir dir;
+        const QString target = dir.write("keep.txt", "old");
+        QString error;
+        QVERIFY(write_file_atomic(target, "new", &error));
+        QCOMPARE(dir.read("keep.txt"), QByteArray("new"));
+        // A folder in the place of the file: the write fails with a reason.
+        dir.mkdir("folder");
+        QVERIFY(!write_file_atomic(dir.file("folder"), "x", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!read_file(dir.file("folder")).has_value());
+        QVERIFY(!write_file_atomic(dir.file("missing/deeper/file"), "x", &error));
+    }
+};
+
+TAVIRO_TEST(TextCodecTest)
+#include "text_codec_test.moc"
