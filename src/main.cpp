@@ -15,6 +15,9 @@ int main(int argc, char** argv)
     std::random_device seed;
     taviro::TaviroConfigurator configurator(&window, QCoreApplication::applicationDirPath(), QLocale::system().name(),
                                             std::mt19937(seed()), dialogs);
+    // Used by scripts/screenshots.sh to open the window on a given page.
+    if (qEnvironmentVariableIsSet("TAVIRO_SCREENSHOT_MODE"))
+        configurator.switch_tab(qEnvironmentVariable("TAVIRO_SHOT_PAGE", QStringLiteral("Quick Versus")));
     window.show();
     return app.exec();
 }
