@@ -14,6 +14,10 @@ namespace taviro {
 const QHash<QString, QString>& NETWORK_GUIDE_TEXT();
 const QHash<QString, QString>& TAVIRO_NETPLAY_GUIDE_TEXT();
 
+// The text of `texts` for `language`, or the English one when that language
+// has no text or an empty one.
+QString pick_guide_text(const QHash<QString, QString>& texts, const QString& language);
+
 // The guide of `kind` in the current language: "network" selects the network
 // guide, any other kind the in-engine netplay guide. Falls back to English
 // when the language has no text or an empty one.
