@@ -1,0 +1,206 @@
+#include "app_fixture.h"
+
+#include "common/text_codec.h"
+#include "i18n/languages.h"
+#include "i18n/translations.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace taviro_test;
+
+namespace {
+QString canonical(const QString& p) { return QFileInfo(p).canonicalFilePath(); }
+const QString TITLE = QString::fromUtf8("Taviro Configurator for Windows by Quillmoor \u2013 v1.0");
+}
+
+class ShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void first_start_without_engine_or_settings()
+    {
+        AppFixture f({.with_engine = false, .program_in_engine = false});
+        auto& app = f.start();
+        QVERIFY(app.base_path.isEmpty());
+        QVERIFY(app.exe_display.isEmpty());
+        QCOMPARE(app.sp_label->text(), QString("(not loaded)"));
+        QCOMPARE(f.window->windowTitle(), TITLE + "  [Quick Versus]");
+        QCOMPARE(f.window->size(), QSize(1280, 850));
+        QCOMPARE(f.window->minimumSize(), QSize(1000, 650));
+        QVERIFY(f.dialogs.boxes.empty()); // the silent Load All did not run
+        QVERIFY(!QFileInfo::exists(QDir(f.program()).filePath("Taviro_Configurator.ini")));
+
+        app.load_all();
+        app.play_normal();
+        QCOMPARE(f.dialogs.boxes.size(), size_t(2));
+        for (const Box& b : f.dialogs.boxes) {
+            QCOMPARE(b.kind, QString("error"));
+            QCOMPARE(b.title, QString("Error"));
+            QCOMPARE(b.text, QString("Invalid folder"));
+        }
+    }
+
+    void engine_in_the_program_folder_itself_is_found()
+    {
+        AppFixture f({.with_engine = true, .program_in_engine = false});
+        f.program_dir.install_stand_in({}, "Taviro.exe");
+        auto& app = f.start();
+        QCOMPARE(canonical(app.base_path), canonical(f.program_dir.path()));
+        QCOMPARE(app.exe_display, QString("Taviro.exe"));
+    }
+
+    void saved_folder_that_vanished_keeps_the_detected_one()
+    {
+        AppFixture f({.settings = "[General]\nTaviroFolder = /no/such/folder\nLanguage = xx\n"});
+        auto& app = f.start();
+        QCOMPARE(canonical(app.base_path), canonical(f.engine()));
+        QCOMPARE(app.exe_display, QString("Taviro"));
+        QCOMPARE(taviro::current_language(), QString("en")); // detected from en_US
+    }
+
+    void play_errors()
+    {
+        AppFixture f;
+        auto& app = f.start();
+        QFile::setPermissions(f.engine_dir.file("Taviro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        app.play_normal();
+        QCOMPARE(f.dialogs.single().kind, QString("error"));
+        QCOMPARE(f.dialogs.single().title, QString("Launch Error"));
+        QVERIFY(!f.dialogs.single().text.isEmpty());
+
+        f.dialogs.clear();
+        QFile::remove(f.engine_dir.file("Taviro"));
+        app.play_normal();
+        QCOMPARE(f.dialogs.single().text, QString("Taviro.exe not found"));
+
+        // The engine folder vanishes while the program runs.
+        f.dialogs.clear();
+        app.base_path = f.engine_dir.file("gone");
+        app.play_normal();
+        app.load_all();
+        QCOMPARE(f.dialogs.boxes.size(), size_t(2));
+        QCOMPARE(f.dialogs.boxes[1].text, QString("Invalid folder"));
+    }
+
+    void browse_takes_any_file_and_loads_all()
+    {
+        AppFixture f;
+        auto& app = f.start();
+        TempDir other;
+        const QString exe = other.install_stand_in({}, "engine.bin");
+        f.dialogs.open_file_answers.push_back(exe);
+        app.browse_executable();
+        QCOMPARE(canonical(app.base_path), canonical(other.path()));
+        QCOMPARE(app.exe_display, QString("engine.bin"));
+        QCOMPARE(f.dialogs.single().title, QString("Load All"));
+        QCOMPARE(f.dialogs.single().text, QString("Data loaded successfully."));
+        QCOMPARE(f.dialogs.last_file_dialog.value(2), QString("Taviro (Taviro.exe Taviro);;All (*.*)"));
+        const QByteArray settings = f.engine_dir.read("configurator/Taviro_Configurator.ini");
+        QVERIFY(settings.contains("TaviroFolder = " + other.path().toUtf8()));
+
+        f.dialogs.clear();
+        app.browse_executable(); // cancelled: nothing happens
+        QVERIFY(f.dialogs.boxes.empty());
+    }
+
+    void switching_pages_sets_title_and_highlight()
+    {
+        AppFixture f;
+        auto& app = f.start();
+        app.switch_tab("Characters");
+        QCOMPARE(f.window->windowTitle(), TITLE + "  [Characters]");
+        QVERIFY(app.pages.value("Characters")->isVisibleTo(f.window.get()));
+        QVERIFY(!app.pages.value("Quick Versus")->isVisibleTo(f.window.get()));
+        QVERIFY(app.nav_btns["Characters"].button->styleSheet().contains("#3a7bd5"));
+        QVERIFY(!app.nav_btns["Stages"].button->styleSheet().contains("#3a7bd5"));
+        QCOMPARE(taviro::TaviroConfigurator::_tab_key("nope"), QString("tab_quickversus"));
+        app.switch_tab("Taviro Config.ini");
+        QCOMPARE(f.window->windowTitle(), TITLE + "  [Taviro Config.ini]");
+    }
+
+    void language_switch_relabels_and_is_saved()
+    {
+        AppFixture f;
+        auto& app = f.start();
+        auto* load_all = f.find<QPushButton>("btn_load_all");
+        QCOMPARE(load_all->text(), QString("Load All"));
+        QCOMPARE(app.nav_btns["Tournament"].button->text(), QString::fromUtf8("\U0001F3C6  Tournament"));
+
+        auto pick = [&](const QString& code) {
+            app.lang_combo->setCurrentIndex(app.lang_combo->findData(code));
+            app.on_language_change();
+        };
+        pick("es");
+        QCOMPARE(load_all->text(), QString("Cargar todo"));
+        QCOMPARE(f.find<QPushButton>("btn_save")->text(), QString("Guardar"));
+        QCOMPARE(f.window->windowTitle(), TITLE + "  [Quick Versus]");
+        QCOMPARE(app.flag_label->text(), taviro::lang_flag_badge("es"));
+        pick("it");
+        QCOMPARE(load_all->text(), QString("Load All"));
+        QCOMPARE(app.nav_btns["Tournament"].button->text(), QString::fromUtf8("\U0001F3C6  Torneo"));
+        pick("pt-BR");
+        QCOMPARE(taviro::current_language(), QString("pt-BR"));
+        pick("pt");
+        QCOMPARE(taviro::current_language(), QString("pt"));
+        QVERIFY(f.engine_dir.read("configurator/Taviro_Configurator.ini").contains("Language = pt\n"));
+
+        // A set screenpack name survives a switch.
+        app.active_motif_path = "data/system.def";
+        app.sp_label->setText("My Pack");
+        pick("ja");
+        QCOMPARE(app.sp_label->text(), QString("My Pack"));
+    }
+
+    void settings_file_language_wins_over_the_system()
+    {
+        AppFixture f({.locale = "ru_RU", .settings = "[General]\nLanguage = ja\n"});
+        f.start();
+        QCOMPARE(taviro::current_language(), QString("ja"));
+        QCOMPARE(f.find<QPushButton>("btn_play")->text(), QString::fromUtf8("プレイ"));
+    }
+
+    void start_up_rewrites_the_settings_file_with_the_exact_layout()
+    {
+        AppFixture f({.settings = "[ScreenPack]\nCurrent = data/system.def\nLifeBar = data/fight.def\n"
+                                  "[StageNames]\n./stages\\dojo.def = Dojo\n = empty key\nx = \n"});
+        auto& app = f.start();
+        QCOMPARE(app.current_motif, QString("data  (data/system.def)"));
+        QCOMPARE(app.default_motif, QString("(none)"));
+        QCOMPARE(app.stage_name_overrides.value("stages/dojo.def"), QString("Dojo"));
+        QCOMPARE(app.stage_name_overrides.size(), size_t(1));
+        // No roster file was read: the stored names are kept.
+        const QByteArray nl = taviro::NEWLINE;
+        const QByteArray expected = "[General]" + nl + "TaviroFolder = " + app.base_path.toUtf8() + nl + "Language = en" + nl + nl
+            + "[ScreenPack]" + nl + "Current = data/system.def" + nl + "Default = " + nl + "LifeBar = data/fight.def" + nl + nl
+            + "[CharacterNames]" + nl + nl + "[StageNames]" + nl + "stages/dojo.def = Dojo" + nl + nl;
+        QCOMPARE(f.engine_dir.read("configurator/Taviro_Configurator.ini"), expected);
+    }
+
+    void save_reports_a_write_failure_instead_of_success()
+    {
+        AppFixture f;
+        auto& app = f.start();
+        app.top_action("Save");
+        QCOMPARE(f.dialogs.single().kind, QString("info"));
+        QCOMPARE(f.dialogs.single().text, QString("All changes saved"));
+
+        f.dialogs.clear();
+        const QString settings = f.engine_dir.file("configurator/Taviro_Configurator.ini");
+        QFile::remove(settings);
+        QDir().mkpath(settings); // a folder where the file should be
+        app.top_action("Save");
+        QCOMPARE(f.dialogs.single().kind, QString("error"));
+        QCOMPARE(f.dialogs.single().title, QString("Error"));
+        QVERIFY(f.dialogs.single().text.contains("Taviro_Configurator.ini"));
+        app.top_action("Other"); // nothing
+        QCOMPARE(f.dialogs.boxes.size(), size_t(1));
+    }
+};
+
+TAVIRO_TEST(ShellTest)
+#include "shell_ui_test.moc"
