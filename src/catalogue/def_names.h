@@ -2,6 +2,8 @@
 // Display names of definition files (.def) and the normalised form of
 // relative paths that every path comparison uses.
 
+#include "common/ordered_map.h"
+
 #include <QString>
 
 namespace taviro {
@@ -9,5 +11,33 @@ namespace taviro {
 // Backslashes become "/", blanks at both ends go, then every leading "." and
 // "/" goes. Nothing else changes (letter case, inner segments, trailing "/").
 QString _norm_rel(const QString& path);
+
+// Cuts a ";" comment that stands outside quotes and trims the rest. Quote
+// characters are kept; an unclosed quote keeps the rest of the line.
+QString _strip_inline_comment(const QString& line);
+
+// The name a definition file gives itself in its Info block ("displayname"
+// over "name"), else `fallback`, else the file's stem. Never fails: a missing,
+// unreadable, binary or nameless file yields the fallback. Reads no further
+// into the file than the end of its Info block.
+QString parse_def_display_name(const QString& def_path, const QString& fallback = {});
+
+// The display name out of already-split Info block lines (the rules of
+// parse_def_display_name after the block was selected).
+QString display_name_from_info_lines(const QStringList& lines, const QString& fallback, const QString& stem);
+
+// `rel` (backslashes turned into "/") joined onto the engine folder; an
+// absolute `rel` stands for itself. Without an engine folder a relative path
+// names nothing (empty), so nothing is looked up in the working directory.
+QString join_engine_path(const QString& engine_folder, const QString& rel);
+
+// The name shown when a definition file gives none: for a character path with
+// a folder, the holding folder's name; else the stem of the last component.
+QString def_fallback_name(const QString& normalised_rel, const QString& kind);
+
+// The whole lookup for a roster row: the override stored for the normalised
+// path, else the definition file's own name, else the fallback name.
+QString lookup_display_name(const QString& engine_folder, const OrderedStringMap& overrides, const QString& rel_path,
+                            bool use_overrides, const QString& kind);
 
 } // namespace taviro

@@ -1,60 +1,380 @@
-// Characters and Stages pages. (Placeholder frames until the catalogue lands.)
+// The Characters and Stages pages: the two roster tables with their side
+// buttons, and the Add, Automatic, Edit and Delete actions.
 #include "app/taviro_configurator.h"
 
+#include "app/palette.h"
+#include "catalogue/def_names.h"
+#include "catalogue/edit_dialog.h"
+#include "common/file_paths.h"
 #include "common/row_table_model.h"
+#include "i18n/translations.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMainWindow>
+#include <QPersistentModelIndex>
+#include <QPushButton>
+#include <QSet>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace taviro {
 
-static QFrame* empty_page(TaviroConfigurator& app, const QString& name)
+namespace {
+
+const QString CHAR_KIND = QStringLiteral("char");
+const QString STAGE_KIND = QStringLiteral("stage");
+const QString DEF_FILTER = QStringLiteral("DEF (*.def)");
+
+struct SideButton {
+    const char* object_name;
+    const char* key;
+};
+
+QTreeView* make_table(QWidget* page, RowTableModel* model, const QString& object_name, const QString& accessible_name,
+                      const std::vector<int>& widths)
+{
+    auto* tree = new QTreeView(page);
+    tree->setObjectName(object_name);
+    tree->setAccessibleName(accessible_name);
+    tree->setModel(model);
+    tree->setRootIsDecorated(false);
+    tree->setItemsExpandable(false);
+    tree->setUniformRowHeights(true);
+    tree->setAllColumnsShowFocus(true);
+    tree->setSortingEnabled(false);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->header()->setStretchLastSection(true);
+    tree->header()->setSectionsMovable(false);
+    for (int c = 0; c < static_cast<int>(widths.size()); ++c)
+        tree->header()->resizeSection(c, widths[static_cast<size_t>(c)]);
+    return tree;
+}
+
+// The page frame: the table on the left, a 140-wide button column on the right.
+QFrame* make_page(TaviroConfigurator& app, const QString& page_name, QWidget** side)
 {
     auto* page = new QFrame(app.content);
-    page->setObjectName(QStringLiteral("page_") + name);
-    new QVBoxLayout(page);
-    app.pages.insert(name, page);
+    page->setObjectName(QStringLiteral("page_") + page_name);
+    page->setStyleSheet(QStringLiteral("#page_%1 { background: %2; }").arg(page_name, QLatin1String(BG_DARK)));
+    auto* column = new QFrame(page);
+    column->setObjectName(QStringLiteral("side_") + page_name);
+    column->setFixedWidth(140);
+    *side = column;
+    app.pages.insert(page_name, page);
     return page;
 }
+
+ButtonKeyList make_side_buttons(QWidget* column, const std::vector<SideButton>& specs,
+                                bool fill_column)
+{
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ButtonKeyList out;
+    for (const SideButton& spec : specs) {
+        auto* b = new QPushButton(column);
+        b->setObjectName(QString::fromLatin1(spec.object_name));
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(QStringLiteral("QPushButton { background: #333; color: white; border: 0; padding: 5px 6px; margin: 4px; }"
+                                        "QPushButton:hover { background: #444; }"
+                                        "QPushButton:pressed { background: %1; }").arg(QLatin1String(ACCENT)));
+        if (fill_column)
+            layout->addWidget(b);
+        else {
+            b->setFixedWidth(b->fontMetrics().averageCharWidth() * 14 + 20);
+            layout->addWidget(b, 0, Qt::AlignHCenter);
+        }
+        out.emplace_back(b, QString::fromLatin1(spec.key));
+    }
+    layout->addStretch(1);
+    return out;
+}
+
+void lay_out_page(QFrame* page, QTreeView* table, QWidget* side)
+{
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(8, 8, 4, 8);
+    row->setSpacing(4);
+    row->addWidget(table, 1);
+    row->addWidget(side, 0);
+}
+
+// Selected rows in table order.
+std::vector<int> selected_rows(const QTreeView* table)
+{
+    std::vector<int> rows;
+    if (!table || !table->selectionModel())
+        return rows;
+    for (const QItemSelectionRange& range : table->selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            rows.push_back(r);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+bool is_intro_or_ending(const QString& file)
+{
+    const QString stem = file_stem(file).toLower();
+    return stem.contains(QLatin1String("intro")) || stem.contains(QLatin1String("ending"));
+}
+
+// Path as recorded for a chosen file: relative inside the engine folder, else
+// the bare file name.
+QString recorded_path(const QString& engine_folder, const QString& file)
+{
+    const QString rel = relative_inside(engine_folder, file);
+    return rel.isEmpty() ? QFileInfo(file).fileName() : rel;
+}
+
+QString existing_subfolder(const QString& engine_folder, const char* name)
+{
+    if (engine_folder.isEmpty())
+        return {};
+    const QString folder = QDir(engine_folder).filePath(QString::fromLatin1(name));
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void drop_overrides(OrderedStringMap& overrides, const QSet<QString>& keys)
+{
+    if (keys.isEmpty())
+        return;
+    OrderedStringMap kept;
+    for (const auto& [key, value] : overrides.entries())
+        if (!keys.contains(key))
+            kept.set(key, value);
+    overrides = std::move(kept);
+}
+
+} // namespace
 
 void TaviroConfigurator::build_characters_page()
 {
     char_model = new RowTableModel(4, this);
-    empty_page(*this, QStringLiteral("Characters"));
+    QWidget* side = nullptr;
+    QFrame* page = make_page(*this, QStringLiteral("Characters"), &side);
+    char_tree = make_table(page, char_model, QStringLiteral("char_tree"), QStringLiteral("Characters"), {180, 120, 60, 400});
+    button_lists[QStringLiteral("char_btns")] = make_side_buttons(
+        side, {{"btn_char_add", "add_character"}, {"btn_char_edit", "edit"}, {"btn_char_auto", "automatic"}, {"btn_char_delete", "delete"}},
+        false);
+    const ButtonKeyList& buttons = button_lists[QStringLiteral("char_btns")];
+    connect(buttons[0].first, &QAbstractButton::clicked, this, [this] { add_character(); });
+    connect(buttons[1].first, &QAbstractButton::clicked, this, [this] { edit_character(); });
+    connect(buttons[2].first, &QAbstractButton::clicked, this, [this] { auto_add_characters(); });
+    connect(buttons[3].first, &QAbstractButton::clicked, this, [this] { delete_items(char_tree); });
+    connect(char_tree, &QTreeView::doubleClicked, this, [this] { edit_character(); });
+    lay_out_page(page, char_tree, side);
 }
 
 void TaviroConfigurator::build_stages_page()
 {
     stage_model = new RowTableModel(2, this);
-    empty_page(*this, QStringLiteral("Stages"));
+    QWidget* side = nullptr;
+    QFrame* page = make_page(*this, QStringLiteral("Stages"), &side);
+    stage_tree = make_table(page, stage_model, QStringLiteral("stage_tree"), QStringLiteral("Stages"), {280, 420});
+    button_lists[QStringLiteral("stage_btns")] = make_side_buttons(
+        side, {{"btn_stage_add", "add"}, {"btn_stage_edit", "edit"}, {"btn_stage_auto", "automatic"}, {"btn_stage_delete", "delete"}},
+        true);
+    const ButtonKeyList& buttons = button_lists[QStringLiteral("stage_btns")];
+    connect(buttons[0].first, &QAbstractButton::clicked, this, [this] { add_stage(); });
+    connect(buttons[1].first, &QAbstractButton::clicked, this, [this] { edit_stage(); });
+    connect(buttons[2].first, &QAbstractButton::clicked, this, [this] { auto_add_stages(); });
+    connect(buttons[3].first, &QAbstractButton::clicked, this, [this] { delete_items(stage_tree); });
+    connect(stage_tree, &QTreeView::doubleClicked, this, [this] { edit_stage(); });
+    lay_out_page(page, stage_tree, side);
 }
 
-QString TaviroConfigurator::abs_from_rel(const QString& rel) const { return rel; }
-QString TaviroConfigurator::display_name_for_path(const QString& rel_path, const QString&) const { return rel_path; }
-void TaviroConfigurator::set_char_display_override(const QString&, const QString&) {}
-void TaviroConfigurator::set_stage_display_override(const QString&, const QString&) {}
-bool TaviroConfigurator::load_select_def(QString*) { return true; }
-bool TaviroConfigurator::save_section(const QString&, QString*) { return true; }
-void TaviroConfigurator::add_character() {}
-void TaviroConfigurator::add_stage() {}
-void TaviroConfigurator::auto_add_characters() {}
-void TaviroConfigurator::auto_add_stages() {}
-void TaviroConfigurator::edit_character() {}
-void TaviroConfigurator::edit_stage() {}
-void TaviroConfigurator::delete_items(QTreeView*) {}
-void TaviroConfigurator::refresh_character_dropdowns() {}
-QString TaviroConfigurator::resolve_char_path(const QString& name) const { return char_launch_map.value(name, name); }
-void TaviroConfigurator::relabel_roster_pages() {}
-
-void TaviroConfigurator::forget_roster()
+void TaviroConfigurator::relabel_roster_pages()
 {
-    select_def_path.reset();
-    roster_loaded = false;
+    for (const char* list : {"char_btns", "stage_btns"}) {
+        auto it = button_lists.find(QString::fromLatin1(list));
+        if (it == button_lists.end())
+            continue;
+        for (const auto& [button, key] : it->second)
+            button->setText(t(key));
+    }
     if (char_model)
-        char_model->clear();
+        char_model->set_headers({t(QStringLiteral("name")), t(QStringLiteral("stage")), t(QStringLiteral("order")), t(QStringLiteral("path"))});
     if (stage_model)
-        stage_model->clear();
+        stage_model->set_headers({t(QStringLiteral("name")), t(QStringLiteral("path"))});
+}
+
+void TaviroConfigurator::add_character()
+{
+    const QStringList files = dialogs.open_files(root, t(QStringLiteral("add_character")),
+                                                 existing_subfolder(base_path, "chars"), DEF_FILTER);
+    std::vector<QStringList> rows;
+    for (const QString& file : files) {
+        if (is_intro_or_ending(file))
+            continue;
+        const QString rel = recorded_path(base_path, file);
+        rows.push_back({display_name_for_path(rel, CHAR_KIND), QStringLiteral("random"), QStringLiteral("1"), rel});
+    }
+    char_model->append_rows(std::move(rows));
+    save_settings();
+    refresh_character_dropdowns();
+}
+
+void TaviroConfigurator::add_stage()
+{
+    const QStringList files = dialogs.open_files(root, t(QStringLiteral("add")), existing_subfolder(base_path, "stages"),
+                                                 DEF_FILTER);
+    std::vector<QStringList> rows;
+    for (const QString& file : files) {
+        const QString rel = recorded_path(base_path, file);
+        rows.push_back({display_name_for_path(rel, STAGE_KIND), rel});
+    }
+    stage_model->append_rows(std::move(rows));
+    save_settings();
+    refresh_character_dropdowns();
+}
+
+namespace {
+
+// Definition files below the folder that the table does not list yet (by
+// normalised path), as rows built by `make_row`. Files come in path order, so
+// the result does not depend on the order the file system lists them in.
+template <typename MakeRow>
+std::vector<QStringList> new_definition_rows(const QString& engine_folder, const QString& folder, const RowTableModel& model,
+                                             int path_column, bool skip_intro_ending, MakeRow make_row)
+{
+    QSet<QString> known;
+    known.reserve(model.rowCount());
+    for (const QStringList& row : model.rows())
+        known.insert(_norm_rel(row.value(path_column)));
+    std::vector<QString> rels;
+    for (const QString& file : find_files(folder, {QStringLiteral("*.def")})) {
+        if (skip_intro_ending && is_intro_or_ending(file))
+            continue;
+        const QString rel = relative_inside(engine_folder, file);
+        if (!rel.isEmpty())
+            rels.push_back(rel);
+    }
+    std::sort(rels.begin(), rels.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    std::vector<QStringList> rows;
+    for (const QString& rel : rels) {
+        const QString key = _norm_rel(rel);
+        if (known.contains(key))
+            continue;
+        known.insert(key);
+        rows.push_back(make_row(rel));
+    }
+    return rows;
+}
+
+} // namespace
+
+void TaviroConfigurator::auto_add_characters()
+{
+    const QString folder = existing_subfolder(base_path, "chars");
+    if (folder.isEmpty())
+        return;
+    char_model->append_rows(new_definition_rows(base_path, folder, *char_model, 3, true, [this](const QString& rel) {
+        return QStringList{display_name_for_path(rel, CHAR_KIND), QStringLiteral("random"), QStringLiteral("1"), rel};
+    }));
+    save_settings();
+    refresh_character_dropdowns();
+}
+
+void TaviroConfigurator::auto_add_stages()
+{
+    const QString folder = existing_subfolder(base_path, "stages");
+    if (folder.isEmpty())
+        return;
+    stage_model->append_rows(new_definition_rows(base_path, folder, *stage_model, 1, false, [this](const QString& rel) {
+        return QStringList{display_name_for_path(rel, STAGE_KIND), rel};
+    }));
+    save_settings();
+    refresh_character_dropdowns();
+}
+
+void TaviroConfigurator::edit_character()
+{
+    const std::vector<int> rows = selected_rows(char_tree);
+    if (rows.empty())
+        return;
+    QStringList cells = char_model->row(rows.front());
+    while (cells.size() < 4)
+        cells << QString();
+    auto* dialog = new RosterEditDialog(root, RosterEditDialog::Kind::Character, cells);
+    // Follows the row if rows above it come or go while the dialog is open.
+    const QPersistentModelIndex anchor(char_model->index(rows.front(), 0));
+    const QString path = cells[3];
+    dialog->set_ok_handler([this, dialog, anchor, path] {
+        const QString name = dialog->name_text().trimmed();
+        if (name.isEmpty()) {
+            dialogs.warning(dialog, t(QStringLiteral("edit")), t(QStringLiteral("name_empty")));
+            return false;
+        }
+        set_char_display_override(path, name);
+        if (anchor.isValid())
+            char_model->set_row(anchor.row(), {name, dialog->stage_text().trimmed(), dialog->order_text().trimmed(), path});
+        save_settings();
+        refresh_character_dropdowns();
+        return true;
+    });
+    dialog->open();
+}
+
+void TaviroConfigurator::edit_stage()
+{
+    const std::vector<int> rows = selected_rows(stage_tree);
+    if (rows.empty())
+        return;
+    QStringList cells = stage_model->row(rows.front());
+    while (cells.size() < 2)
+        cells << QString();
+    auto* dialog = new RosterEditDialog(root, RosterEditDialog::Kind::Stage, cells);
+    const QPersistentModelIndex anchor(stage_model->index(rows.front(), 0));
+    const QString path = cells[1];
+    dialog->set_ok_handler([this, dialog, anchor, path] {
+        const QString name = dialog->name_text().trimmed();
+        if (name.isEmpty()) {
+            dialogs.warning(dialog, t(QStringLiteral("edit")), t(QStringLiteral("name_empty")));
+            return false;
+        }
+        set_stage_display_override(path, name);
+        if (anchor.isValid())
+            stage_model->set_row(anchor.row(), {name, path});
+        save_settings();
+        refresh_character_dropdowns();
+        return true;
+    });
+    dialog->open();
+}
+
+void TaviroConfigurator::delete_items(QTreeView* table)
+{
+    const bool characters = table && table == char_tree;
+    RowTableModel* model = characters ? char_model : (table && table == stage_tree ? stage_model : nullptr);
+    if (model) {
+        const std::vector<int> rows = selected_rows(table);
+        QSet<QString> dropped;
+        for (int r : rows) {
+            const QStringList& row = model->row(r);
+            if (characters && row.size() >= 4)
+                dropped.insert(_norm_rel(row[3]));
+            else if (!characters && row.size() >= 2)
+                dropped.insert(_norm_rel(row[1]));
+        }
+        drop_overrides(characters ? char_name_overrides : stage_name_overrides, dropped);
+        model->remove_rows(rows);
+    }
+    save_settings();
+    if (characters)
+        refresh_character_dropdowns();
 }
 
 } // namespace taviro
