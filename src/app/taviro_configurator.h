@@ -179,7 +179,19 @@ public:
 
     // --- Quick Versus (src/versus/)
     void build_quick_versus_page();
-    void refresh_music_list(bool prefer_default = false);
+    // `optional` is true for the second to fourth slot of a team.
+    PlayerSlot* make_player_slot(QWidget* parent, const QString& name, bool optional = false);
+    void on_team_mode_change();
+    void new_match();
+    void start_match();
+    void preview_stage();
+    QStringList list_sound_files() const;
+    void refresh_music_list(bool prefer_default = true);
+    QString parse_stage_music(const QString& stage_text) const;
+    void on_stage_selected_for_music();
+    void browse_music();
+    // Empty optional: no music (Music off); empty text: the engine's default.
+    std::optional<QString> resolve_music_for_launch() const;
     void relabel_quick_versus_page();
     // The text of the difficulty spin box (also read by the tournament).
     QString diff_var() const;

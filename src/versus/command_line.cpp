@@ -94,7 +94,7 @@ MatchCommand build_match_command(const MatchSetup& setup, const CharacterResolve
     const int ai_level = ai_level_from_text(setup.difficulty);
     std::vector<std::pair<int, QString>> players;
     QStringList per_player;
-    for (const SlotState& slot : setup.slots) {
+    for (const SlotState& slot : setup.slot_states) {
         if (!slot.enabled)
             continue;
         const QString name = slot.character.trimmed();

@@ -50,7 +50,7 @@ struct SlotState {
 // P2, P4, P6, P8).
 struct MatchSetup {
     QString screenpack; // empty: no -r option
-    std::vector<SlotState> slots;
+    std::vector<SlotState> slot_states;
     QString difficulty = QStringLiteral("4");
     QString team_mode = QStringLiteral("Single");
     QString stage;

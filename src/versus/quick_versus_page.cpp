@@ -1,22 +1,385 @@
-// Quick Versus page. (Placeholder frame until the versus work lands.)
+// The Quick Versus page: two team boxes of four player slots around the "VS"
+// sign, and the bottom panel with the match options, toggles, stage and START.
 #include "app/taviro_configurator.h"
 
-#include <QFrame>
-#include <QSpinBox>
+#include "app/palette.h"
+#include "i18n/netplay_guides.h"
+#include "i18n/translations.h"
+#include "versus/music_selector.h"
+#include "versus/player_slot_widget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace taviro {
+
+namespace {
+
+// Slot index -> player number: team 1 holds 1, 3, 5, 7 and team 2 2, 4, 6, 8.
+constexpr int SLOT_PLAYERS[8] = {1, 3, 5, 7, 2, 4, 6, 8};
+
+QString font_css(int points, bool bold = false)
+{
+    return QStringLiteral("font-family: '%1'; font-size: %2pt;%3")
+        .arg(QLatin1String(UI_FONT))
+        .arg(points)
+        .arg(bold ? QStringLiteral(" font-weight: bold;") : QString());
+}
+
+int char_width(const QWidget* widget, int chars)
+{
+    return widget->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars;
+}
+
+QLabel* panel_caption(QWidget* parent, const QString& name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent; ").arg(QLatin1String(FG_GRAY)) + font_css(9));
+    return label;
+}
+
+QPushButton* panel_button(QWidget* parent, const QString& name, const char* background, int points = 9)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; border-radius: 3px; padding: 4px 10px; %2 }"
+                                         "QPushButton:hover { background: #666; } QPushButton:pressed { background: #222; }")
+                              .arg(QLatin1String(background), font_css(points)));
+    return button;
+}
+
+QComboBox* panel_combo(QWidget* parent, const QString& name, bool editable, int chars, const QStringList& items)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(editable);
+    if (editable)
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    combo->setMinimumContentsLength(chars);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return combo;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFixedWidth(1);
+    line->setStyleSheet(QStringLiteral("background: #3a3a3a;"));
+    return line;
+}
+
+QGroupBox* team_box(QWidget* parent, const QString& name, const char* background, const char* edge)
+{
+    auto* box = new QGroupBox(parent);
+    box->setObjectName(name);
+    box->setStyleSheet(QStringLiteral(
+        "QGroupBox#%1 { background: %2; border: 2px solid %3; border-radius: 6px; margin-top: 12px; padding-top: 14px; color: white; %4 }"
+        "QGroupBox#%1::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 2px 12px;"
+        "  background: %3; color: white; border-radius: 4px; }")
+                           .arg(name, QLatin1String(background), QLatin1String(edge), font_css(11, true)));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(10, 8, 10, 10);
+    column->setSpacing(7);
+    return box;
+}
+
+} // namespace
+
+PlayerSlot* TaviroConfigurator::make_player_slot(QWidget* parent, const QString& name, bool optional)
+{
+    const int player = name.mid(1).toInt();
+    const QString background = parent->property("team_background").toString();
+    auto* slot = new PlayerSlot(player, optional, background, char_choices_model, parent);
+    if (parent->layout())
+        parent->layout()->addWidget(slot);
+    return slot;
+}
 
 void TaviroConfigurator::build_quick_versus_page()
 {
     auto* page = new QFrame(content);
     page->setObjectName(QStringLiteral("page_QuickVersus"));
-    new QVBoxLayout(page);
+    page->setStyleSheet(QStringLiteral("#page_QuickVersus { background: %1; }").arg(QLatin1String(BG_DARK)));
     pages.insert(QStringLiteral("Quick Versus"), page);
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(14, 8, 14, 10);
+    outer->setSpacing(10);
+
+    // Upper area: team 1, the VS sign, team 2.
+    auto* upper = new QHBoxLayout();
+    upper->setSpacing(8);
+    team1 = team_box(page, QStringLiteral("team1"), BLUE, "#3a7bd5");
+    team1->setProperty("team_background", QString::fromLatin1(BLUE));
+    team2 = team_box(page, QStringLiteral("team2"), RED, "#c0392b");
+    team2->setProperty("team_background", QString::fromLatin1(RED));
+
+    auto* vs = new QLabel(QStringLiteral("VS"), page);
+    vs->setObjectName(QStringLiteral("vs_sign"));
+    vs->setAlignment(Qt::AlignCenter);
+    vs->setStyleSheet(QStringLiteral("color: white; background: %1; font-family: 'Impact'; font-size: 42pt; padding: 0 6px;")
+                          .arg(QLatin1String(BG_DARK)));
+    auto* glow = new QGraphicsDropShadowEffect(vs);
+    glow->setColor(QColor(255, 140, 0));
+    glow->setBlurRadius(24);
+    glow->setOffset(0, 0);
+    vs->setGraphicsEffect(glow);
+
+    upper->addWidget(team1, 1);
+    upper->addWidget(vs, 0, Qt::AlignCenter);
+    upper->addWidget(team2, 1);
+    outer->addLayout(upper, 1);
+
+    p_slots.clear();
+    slot_frames.clear();
+    for (int i = 0; i < 8; ++i) {
+        QGroupBox* box = i < 4 ? team1 : team2;
+        PlayerSlot* slot = make_player_slot(box, QStringLiteral("P%1").arg(SLOT_PLAYERS[i]), i % 4 != 0);
+        p_slots.push_back(slot);
+        slot_frames.push_back(slot);
+    }
+    // Slots keep their places at the top of each box whatever is hidden.
+    static_cast<QVBoxLayout*>(team1->layout())->addStretch(1);
+    static_cast<QVBoxLayout*>(team2->layout())->addStretch(1);
+
+    // Bottom panel.
+    auto* panel = new QFrame(page);
+    panel->setObjectName(QStringLiteral("qv_panel"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setStyleSheet(QStringLiteral(
+        "#qv_panel { background: %1; border: 1px ridge #444; border-radius: 4px; }"
+        "QCheckBox { color: white; background: transparent; spacing: 6px; %2 }"
+        "QCheckBox::indicator { width: 13px; height: 13px; background: #222; border: 1px solid #777; }"
+        "QCheckBox::indicator:checked { background: #3a7bd5; border: 1px solid white; }"
+        "QCheckBox:disabled { color: #666; } QCheckBox::indicator:disabled { background: #222; border: 1px solid #444; }"
+        "QAbstractSpinBox { background: #111; color: white; border: 1px solid #555; padding: 2px; %2 }"
+        "QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { background: #444; width: 14px; border: 0; }"
+        "QAbstractSpinBox::up-arrow { width: 0; height: 0; border-left: 4px solid transparent;"
+        "  border-right: 4px solid transparent; border-bottom: 5px solid white; }"
+        "QAbstractSpinBox::down-arrow { width: 0; height: 0; border-left: 4px solid transparent;"
+        "  border-right: 4px solid transparent; border-top: 5px solid white; }")
+                             .arg(QLatin1String(BG_PANEL), font_css(9)));
+    auto* panel_row = new QHBoxLayout(panel);
+    panel_row->setContentsMargins(12, 8, 12, 8);
+    panel_row->setSpacing(14);
+
+    // Options.
+    auto* options = new QGridLayout();
+    options->setHorizontalSpacing(8);
+    options->setVerticalSpacing(3);
+    auto* lbl_music = panel_caption(panel, QStringLiteral("lbl_music"));
+    music_combo = panel_combo(panel, QStringLiteral("music_combo"), true, 28, {QString::fromLatin1(DEFAULT_MUSIC_ENTRY)});
+    auto* btn_music_browse = panel_button(panel, QStringLiteral("btn_music_browse"), "#444");
+    auto* lbl_team_mode = panel_caption(panel, QStringLiteral("lbl_team_mode"));
+    auto* lbl_diff = panel_caption(panel, QStringLiteral("lbl_diff"));
+    auto* lbl_rounds = panel_caption(panel, QStringLiteral("lbl_rounds"));
+    auto* lbl_time = panel_caption(panel, QStringLiteral("lbl_time"));
+    team_mode_combo = panel_combo(panel, QStringLiteral("team_mode_combo"), false, 12,
+                                  {QStringLiteral("Single"), QStringLiteral("Simul"), QStringLiteral("Tag"), QStringLiteral("Turns")});
+    diff_spin = new FreeSpinBox(1, 8, 1, 4, panel);
+    diff_spin->setObjectName(QStringLiteral("diff_spin"));
+    diff_spin->set_width_chars(5);
+    rounds_combo = panel_combo(panel, QStringLiteral("rounds_combo"), true, 6,
+                               {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
+    rounds_combo->setCurrentText(QStringLiteral("2"));
+    time_combo = panel_combo(panel, QStringLiteral("time_combo"), true, 6,
+                             {QStringLiteral("30"), QStringLiteral("60"), QStringLiteral("90"), QStringLiteral("99")});
+    time_combo->setCurrentText(QStringLiteral("99"));
+    options->addWidget(lbl_music, 0, 0, 1, 4);
+    options->addWidget(music_combo, 1, 0, 1, 3);
+    options->addWidget(btn_music_browse, 1, 3);
+    options->addWidget(lbl_team_mode, 2, 0);
+    options->addWidget(lbl_diff, 2, 1);
+    options->addWidget(lbl_rounds, 2, 2);
+    options->addWidget(lbl_time, 2, 3);
+    options->addWidget(team_mode_combo, 3, 0);
+    options->addWidget(diff_spin, 3, 1);
+    options->addWidget(rounds_combo, 3, 2);
+    options->addWidget(time_combo, 3, 3);
+    options->setRowMinimumHeight(1, 28);
+    options->setRowStretch(4, 1);
+    panel_row->addLayout(options);
+    panel_row->addWidget(divider(panel));
+
+    // Toggles.
+    auto* toggles = new QVBoxLayout();
+    toggles->setSpacing(2);
+    auto make_toggle = [&](const QString& name) {
+        auto* check = new QCheckBox(panel);
+        check->setObjectName(name);
+        check->setChecked(true);
+        check->setCursor(Qt::PointingHandCursor);
+        toggles->addWidget(check);
+        w.insert(name, check);
+        return check;
+    };
+    music_chk = make_toggle(QStringLiteral("chk_music"));
+    sound_chk = make_toggle(QStringLiteral("chk_sound"));
+    joy_chk = make_toggle(QStringLiteral("chk_joy"));
+    lifebars_chk = make_toggle(QStringLiteral("chk_lifebars"));
+    auto* net_row = new QHBoxLayout();
+    net_row->setSpacing(6);
+    network_cb = new QCheckBox(panel);
+    network_cb->setObjectName(QStringLiteral("network_cb"));
+    network_cb->setChecked(false);
+    network_cb->setEnabled(false); // online play is set up inside the engine, see the guides
+    auto* btn_net_guide = panel_button(panel, QStringLiteral("btn_net_guide"), "#444", 8);
+    auto* btn_taviro_net = panel_button(panel, QStringLiteral("btn_taviro_net"), "#555", 8);
+    net_row->addWidget(network_cb);
+    net_row->addWidget(btn_net_guide);
+    net_row->addWidget(btn_taviro_net);
+    net_row->addStretch(1);
+    toggles->addLayout(net_row);
+    toggles->addStretch(1);
+    panel_row->addLayout(toggles);
+    panel_row->addWidget(divider(panel));
+
+    // Stage.
+    auto* stage = new QVBoxLayout();
+    stage->setSpacing(3);
+    auto* lbl_stage = panel_caption(panel, QStringLiteral("lbl_stage"));
+    stage_combo = panel_combo(panel, QStringLiteral("stage_combo"), true, 28, {});
+    stage_combo->setEditText(QString());
+    auto* stage_buttons = new QHBoxLayout();
+    stage_buttons->setSpacing(6);
+    auto* btn_random = panel_button(panel, QStringLiteral("btn_random"), "#444");
+    auto* btn_preview = panel_button(panel, QStringLiteral("btn_preview"), "#555");
+    for (QPushButton* b : {btn_random, btn_preview}) {
+        b->setMinimumWidth(char_width(b, 8) + 20);
+        stage_buttons->addWidget(b);
+    }
+    stage_buttons->addStretch(1);
+    stage->addWidget(lbl_stage);
+    stage->addWidget(stage_combo);
+    stage->addLayout(stage_buttons);
+    stage->addStretch(1);
+    panel_row->addLayout(stage, 1);
+
+    // START and New Match at the right edge.
+    auto* actions = new QVBoxLayout();
+    actions->setSpacing(6);
+    auto* btn_start = new QPushButton(panel);
+    btn_start->setObjectName(QStringLiteral("btn_start"));
+    btn_start->setCursor(Qt::PointingHandCursor);
+    btn_start->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #228B22; color: white; border: 2px solid #3cb043; border-radius: 5px; %1 }"
+        "QPushButton:hover { background: #2ea32e; } QPushButton:pressed { background: #1a6b1a; }")
+                                 .arg(font_css(11, true)));
+    btn_start->setMinimumWidth(char_width(btn_start, 12) + 24);
+    btn_start->setMinimumHeight(btn_start->fontMetrics().height() * 2 + 20);
+    auto* btn_new_match = panel_button(panel, QStringLiteral("btn_new_match"), "#333");
+    btn_new_match->setMinimumWidth(char_width(btn_new_match, 12) + 24);
+    actions->addWidget(btn_start);
+    actions->addWidget(btn_new_match);
+    actions->addStretch(1);
+    panel_row->addLayout(actions);
+    outer->addWidget(panel, 0);
+
+    for (QWidget* widget : std::initializer_list<QWidget*>{lbl_music, btn_music_browse, lbl_team_mode, lbl_diff, lbl_rounds, lbl_time,
+                                                           btn_net_guide, btn_taviro_net, lbl_stage, btn_random, btn_preview, btn_start,
+                                                           btn_new_match})
+        w.insert(widget->objectName(), widget);
+
+    connect(team_mode_combo, &QComboBox::currentIndexChanged, this, [this](int) { on_team_mode_change(); });
+    connect(btn_music_browse, &QPushButton::clicked, this, [this] { browse_music(); });
+    connect(stage_combo, &QComboBox::activated, this, [this](int) { on_stage_selected_for_music(); });
+    connect(btn_random, &QPushButton::clicked, this, [this] { stage_combo->setEditText(QStringLiteral("random")); });
+    connect(btn_preview, &QPushButton::clicked, this, [this] { preview_stage(); });
+    connect(btn_start, &QPushButton::clicked, this, [this] { start_match(); });
+    connect(btn_new_match, &QPushButton::clicked, this, [this] { new_match(); });
+    connect(btn_net_guide, &QPushButton::clicked, this,
+            [this] { _guide(t(QStringLiteral("network_guide")), guide_text(QStringLiteral("network"))); });
+    connect(btn_taviro_net, &QPushButton::clicked, this,
+            [this] { _guide(t(QStringLiteral("taviro_netplay_guide")), guide_text(QStringLiteral("taviro"))); });
+
+    on_team_mode_change();
+    refresh_music_list(true);
 }
 
-void TaviroConfigurator::refresh_music_list(bool) {}
-void TaviroConfigurator::relabel_quick_versus_page() {}
+void TaviroConfigurator::on_team_mode_change()
+{
+    if (team_mode_var() != QLatin1String("Single")) {
+        for (QFrame* frame : slot_frames)
+            frame->show();
+        return;
+    }
+    for (size_t i = 0; i < p_slots.size(); ++i) {
+        const bool mandatory = i == 0 || i == 4;
+        p_slots[i]->set_enabled_flag(mandatory);
+        slot_frames[i]->setVisible(mandatory);
+    }
+}
+
+void TaviroConfigurator::new_match()
+{
+    const QString placeholder = t(QStringLiteral("select_character"));
+    for (PlayerSlot* slot : p_slots)
+        slot->reset(placeholder);
+    p_slots[0]->set_enabled_flag(true);
+    p_slots[4]->set_enabled_flag(true);
+    {
+        // The layout rule runs once, below, whether or not the mode changed.
+        const QSignalBlocker block(team_mode_combo);
+        team_mode_combo->setCurrentText(QStringLiteral("Single"));
+    }
+    on_team_mode_change();
+    stage_combo->setEditText(QString());
+    time_combo->setEditText(QStringLiteral("99"));
+    lifebars_chk->setChecked(true);
+    music_chk->setChecked(true);
+    music_combo->setEditText(QString::fromLatin1(DEFAULT_MUSIC_ENTRY));
+    refresh_music_list(true);
+}
+
+void TaviroConfigurator::relabel_quick_versus_page()
+{
+    if (!team1)
+        return;
+    team1->setTitle(t(QStringLiteral("team1")));
+    team2->setTitle(t(QStringLiteral("team2")));
+    const std::pair<const char*, const char*> captions[] = {
+        {"lbl_music", "music"},          {"btn_music_browse", "browse"},   {"lbl_team_mode", "team_mode"},
+        {"lbl_diff", "difficulty"},      {"lbl_rounds", "rounds"},         {"lbl_time", "time"},
+        {"chk_music", "music"},          {"chk_sound", "sound"},           {"chk_joy", "joystick"},
+        {"chk_lifebars", "lifebars"},    {"btn_net_guide", "network_guide"}, {"btn_taviro_net", "taviro_netplay_guide"},
+        {"lbl_stage", "stage"},          {"btn_random", "random"},         {"btn_preview", "preview"},
+        {"btn_start", "start"},          {"btn_new_match", "new_match"},
+    };
+    for (const auto& [name, key] : captions) {
+        QWidget* widget = w.value(QLatin1String(name));
+        const QString text = t(QLatin1String(key));
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(text);
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(text);
+    }
+    network_cb->setText(t(QStringLiteral("network")));
+    for (PlayerSlot* slot : p_slots)
+        slot->relabel();
+    music_combo->setAccessibleName(t(QStringLiteral("music")));
+    stage_combo->setAccessibleName(t(QStringLiteral("stage")));
+    team_mode_combo->setAccessibleName(t(QStringLiteral("team_mode")));
+    diff_spin->setAccessibleName(t(QStringLiteral("difficulty")));
+    rounds_combo->setAccessibleName(t(QStringLiteral("rounds")));
+    time_combo->setAccessibleName(t(QStringLiteral("time")));
+}
+
 QString TaviroConfigurator::diff_var() const { return diff_spin ? diff_spin->text() : QStringLiteral("4"); }
+QString TaviroConfigurator::team_mode_var() const { return team_mode_combo ? team_mode_combo->currentText() : QStringLiteral("Single"); }
+QString TaviroConfigurator::stage_var() const { return stage_combo ? stage_combo->currentText() : QString(); }
+QString TaviroConfigurator::music_var() const { return music_combo ? music_combo->currentText() : QString::fromLatin1(DEFAULT_MUSIC_ENTRY); }
+QString TaviroConfigurator::rounds_var() const { return rounds_combo ? rounds_combo->currentText() : QStringLiteral("2"); }
+QString TaviroConfigurator::time_var() const { return time_combo ? time_combo->currentText() : QStringLiteral("99"); }
 
 } // namespace taviro
