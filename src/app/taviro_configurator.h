@@ -197,7 +197,20 @@ public:
     QString diff_var() const;
     std::vector<PlayerSlot*> p_slots;
     QComboBox* stage_combo = nullptr;
-    QSpinBox* diff_spin = nullptr;
+    // Free-text spin box (src/versus/player_slot_widget.h): a typed 12 stays 12.
+    class FreeSpinBox* diff_spin = nullptr;
+    QCheckBox* music_chk = nullptr;
+    QCheckBox* sound_chk = nullptr;
+    QCheckBox* joy_chk = nullptr;
+    QCheckBox* lifebars_chk = nullptr;
+    QCheckBox* network_cb = nullptr;
 };
 
 } // namespace taviro
+    QString team_mode_var() const;
+    QString stage_var() const;
+    QString music_var() const;
+    QString rounds_var() const;
+    QString time_var() const;
+    // Slots in page order P1, P3, P5, P7, P2, P4, P6, P8; slot_frames are the
+    // same widgets seen as frames.
