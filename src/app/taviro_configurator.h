@@ -195,7 +195,21 @@ public:
     void relabel_quick_versus_page();
     // The text of the difficulty spin box (also read by the tournament).
     QString diff_var() const;
+    QString team_mode_var() const;
+    QString stage_var() const;
+    QString music_var() const;
+    QString rounds_var() const;
+    QString time_var() const;
+    // Slots in page order P1, P3, P5, P7, P2, P4, P6, P8; slot_frames are the
+    // same widgets seen as frames.
     std::vector<PlayerSlot*> p_slots;
+    std::vector<QFrame*> slot_frames;
+    QGroupBox* team1 = nullptr;
+    QGroupBox* team2 = nullptr;
+    QComboBox* team_mode_combo = nullptr;
+    QComboBox* rounds_combo = nullptr;
+    QComboBox* time_combo = nullptr;
+    QComboBox* music_combo = nullptr;
     QComboBox* stage_combo = nullptr;
     // Free-text spin box (src/versus/player_slot_widget.h): a typed 12 stays 12.
     class FreeSpinBox* diff_spin = nullptr;
@@ -207,10 +221,3 @@ public:
 };
 
 } // namespace taviro
-    QString team_mode_var() const;
-    QString stage_var() const;
-    QString music_var() const;
-    QString rounds_var() const;
-    QString time_var() const;
-    // Slots in page order P1, P3, P5, P7, P2, P4, P6, P8; slot_frames are the
-    // same widgets seen as frames.
