@@ -164,11 +164,30 @@ public:
 
     // --- ScreenPacks (src/screenpacks/)
     void build_screenpacks_page();
+    void add_screenpack();
+    void delete_screenpack();
     void auto_add_screenpacks(bool silent = false);
+    void load_screenpack();
+    void set_default_screenpack();
     void restore_screenpack_ui();
+    void browse_lifebar();
     void relabel_screenpacks_page();
+    // The texts of the Current and Default rows and the LifeBar entry.
+    void set_current_motif(const QString& text);
+    void set_default_motif(const QString& text);
+    void set_lifebar_path(const QString& path);
+    // Preview box and enlarged view (src/screenpacks/preview_widget.cpp).
+    void on_screenpack_select();
+    void enlarge_sp_preview();
+    void clear_sp_preview();
     RowTableModel* sp_model = nullptr; // Name, Path
     QTreeView* sp_tree = nullptr;
+    QWidget* sp_canvas = nullptr; // a PreviewCanvas
+    QLabel* current_motif_label = nullptr;
+    QLabel* default_motif_label = nullptr;
+    QLineEdit* lifebar_entry = nullptr;
+    // PNG and JPEG decoding is available (checked once when the page is built).
+    bool sp_image_support = false;
 
     // --- Engine configuration (src/engine_config/)
     void build_config_ini_page();
@@ -176,6 +195,10 @@ public:
     // save/config.json; false with the reason when a write failed.
     bool write_engine_motif(QString* error = nullptr);
     void relabel_config_page();
+    void load_config_ini();
+    void save_config_ini();
+    // Option name -> its read-only drop-down on the video settings page.
+    std::map<QString, QComboBox*> config_combos;
 
     // --- Quick Versus (src/versus/)
     void build_quick_versus_page();

@@ -1,20 +1,194 @@
-// Video settings page. (Placeholder frame until the engine-config work lands.)
+// The video settings page ("Taviro Config.ini") and the screenpack write into
+// the engine's config files.
 #include "app/taviro_configurator.h"
 
+#include "app/palette.h"
+#include "engine_config/engine_config_files.h"
+#include "engine_config/video_settings.h"
+#include "i18n/translations.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace taviro {
+
+namespace {
+
+// The page's texts are the same in every language.
+const QString CONFIG_TITLE = QStringLiteral("Config");
+const QString LOAD_TEXT = QStringLiteral("Load from config.ini");
+const QString SAVE_TEXT = QStringLiteral("Save to config.ini");
+
+QString font_css(int points, bool bold = false)
+{
+    return QStringLiteral("font-family: '%1'; font-size: %2pt;%3")
+        .arg(QLatin1String(UI_FONT))
+        .arg(points)
+        .arg(bold ? QStringLiteral(" font-weight: bold;") : QString());
+}
+
+// Shows `text` in a read-only box, adding it when it is not one of the
+// offered values (a width of 800 read from the engine's file).
+void show_value(QComboBox* box, const QString& text)
+{
+    const QSignalBlocker block(box);
+    int index = box->findText(text, Qt::MatchExactly);
+    if (index < 0) {
+        box->addItem(text);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+}
+
+} // namespace
 
 void TaviroConfigurator::build_config_ini_page()
 {
     auto* page = new QFrame(content);
     page->setObjectName(QStringLiteral("page_Config"));
-    new QVBoxLayout(page);
+    page->setStyleSheet(QStringLiteral("#page_Config { background: #e8e8e8; }"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(12);
+
+    auto* heading = new QLabel(QString::fromUtf8("Taviro \u2192 save/config.ini (or config.json)"), page);
+    heading->setObjectName(QStringLiteral("cfg_heading"));
+    heading->setStyleSheet(QStringLiteral("color: #1a1a1a; ") + font_css(13, true));
+    layout->addWidget(heading);
+
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(8);
+    config_vars.clear();
+    config_combos.clear();
+    int row = 0;
+    for (const VideoOption& option : VIDEO_OPTIONS()) {
+        auto* caption = new QLabel(option.name, page);
+        caption->setStyleSheet(QStringLiteral("color: #222; ") + font_css(10));
+        auto* box = new QComboBox(page);
+        box->setObjectName(QStringLiteral("cfg_") + option.name);
+        box->setAccessibleName(option.name);
+        box->setEditable(false);
+        box->setMinimumContentsLength(18);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->addItems(option.values);
+        show_value(box, option.initial);
+        caption->setBuddy(box);
+        config_vars.insert(option.name, option.initial);
+        config_combos[option.name] = box;
+        const QString name = option.name;
+        connect(box, &QComboBox::currentTextChanged, this, [this, name](const QString& text) { config_vars[name] = text; });
+        grid->addWidget(caption, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addWidget(box, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        ++row;
+    }
+    grid->setColumnStretch(2, 1);
+    layout->addLayout(grid);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(10);
+    auto* load = new QPushButton(LOAD_TEXT, page);
+    load->setObjectName(QStringLiteral("cfg_load"));
+    load->setStyleSheet(QStringLiteral("QPushButton { background: #555555; color: white; border: 0; padding: 6px 14px; } QPushButton:hover { background: #666666; }"));
+    auto* save = new QPushButton(SAVE_TEXT, page);
+    save->setObjectName(QStringLiteral("cfg_save"));
+    save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; padding: 6px 14px; } QPushButton:hover { background: #4a8be5; }")
+                            .arg(QLatin1String(ACCENT)));
+    for (QPushButton* b : {load, save}) {
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    layout->addStretch();
+    connect(load, &QPushButton::clicked, this, [this] { load_config_ini(); });
+    connect(save, &QPushButton::clicked, this, [this] { save_config_ini(); });
+    w.insert(QStringLiteral("cfg_load"), load);
+    w.insert(QStringLiteral("cfg_save"), save);
+
     pages.insert(QStringLiteral("Taviro Config.ini"), page);
 }
 
-bool TaviroConfigurator::write_engine_motif(QString*) { return true; }
-void TaviroConfigurator::relabel_config_page() {}
+void TaviroConfigurator::relabel_config_page()
+{
+    if (auto* b = qobject_cast<QPushButton*>(w.value(QStringLiteral("cfg_load"))))
+        b->setText(LOAD_TEXT);
+    if (auto* b = qobject_cast<QPushButton*>(w.value(QStringLiteral("cfg_save"))))
+        b->setText(SAVE_TEXT);
+}
+
+void TaviroConfigurator::load_config_ini()
+{
+    if (base_path.isEmpty()) {
+        dialogs.warning(root, t(QStringLiteral("error")), t(QStringLiteral("select_exe_first")));
+        return;
+    }
+    const ConfigPaths paths = _config_paths(base_path);
+    if (!QFileInfo(paths.ini_file).isFile() && !QFileInfo(paths.json_file).isFile()) {
+        dialogs.info(root, CONFIG_TITLE, t(QStringLiteral("no_config")));
+        return;
+    }
+    apply_loaded_config(_read_flat_config_dict(paths), config_vars);
+    for (const auto& [name, box] : config_combos)
+        show_value(box, config_vars.value(name));
+    dialogs.info(root, CONFIG_TITLE, t(QStringLiteral("config_loaded")));
+}
+
+void TaviroConfigurator::save_config_ini()
+{
+    if (base_path.isEmpty()) {
+        dialogs.warning(root, t(QStringLiteral("error")), t(QStringLiteral("select_exe_first")));
+        return;
+    }
+    const ConfigPaths paths = _config_paths(base_path);
+    QString reason;
+    if (!make_folder(paths.save_folder, &reason)) {
+        dialogs.error(root, t(QStringLiteral("error")), reason);
+        return;
+    }
+    const VideoWriteResult result = write_video_files(paths, video_entries(config_vars));
+    if (!result.ini_written) {
+        dialogs.error(root, t(QStringLiteral("error")), QStringLiteral("Could not write config.ini:\n") + result.ini_error);
+        return;
+    }
+    const QString saved_to = t(QStringLiteral("config_saved")) + QStringLiteral(":\n") + QDir::toNativeSeparators(paths.ini_file);
+    switch (result.json) {
+    case VideoWriteResult::Json::WriteFailed:
+        dialogs.error(root, t(QStringLiteral("error")),
+                      QStringLiteral("Could not write config.json:\n") + result.json_error + QStringLiteral("\n\n") + saved_to);
+        break;
+    case VideoWriteResult::Json::Unreadable:
+    case VideoWriteResult::Json::Unparsable:
+        dialogs.warning(root, CONFIG_TITLE,
+                        QStringLiteral("config.json could not be read and was left unchanged:\n") + result.json_error
+                            + QStringLiteral("\n\n") + saved_to);
+        break;
+    default:
+        dialogs.info(root, CONFIG_TITLE, saved_to);
+        break;
+    }
+}
+
+bool TaviroConfigurator::write_engine_motif(QString* error)
+{
+    if (base_path.isEmpty())
+        return true;
+    QString motif;
+    if (active_motif_path && !active_motif_path->isEmpty())
+        motif = *active_motif_path;
+    else if (default_motif_path)
+        motif = *default_motif_path;
+    return write_motif_files(_config_paths(base_path), motif, lifebar_path, error);
+}
 
 } // namespace taviro

@@ -1,0 +1,332 @@
+#include "engine_config/engine_config_files.h"
+
+#include "common/file_io.h"
+#include "common/ini_document.h"
+#include "common/text_codec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <filesystem>
+#include <system_error>
+
+namespace taviro {
+
+namespace {
+
+// Deeper documents are treated as unparsable: nothing the engine writes comes
+// close, and it keeps the recursive writer far from the stack's limit.
+constexpr int MAX_JSON_DEPTH = 512;
+
+bool is_file(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool nesting_exceeds(const QByteArray& bytes, int limit)
+{
+    int depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// The merge list: keyed by exact key; a repeated key keeps its first place.
+class MergeList {
+public:
+    void merge(const QString& key, ordered_json value)
+    {
+        const auto it = index_.constFind(key);
+        if (it != index_.constEnd()) {
+            items_[*it].second = std::move(value);
+            return;
+        }
+        index_.insert(key, items_.size());
+        items_.emplace_back(key, std::move(value));
+    }
+    FlatConfig fold() const
+    {
+        FlatConfig out;
+        for (const auto& [key, value] : items_)
+            out[key.toLower()] = FlatEntry{key, value};
+        return out;
+    }
+
+private:
+    std::vector<std::pair<QString, ordered_json>> items_;
+    QHash<QString, size_t> index_;
+};
+
+ordered_json json_string(const QString& text)
+{
+    return ordered_json(text.toStdString());
+}
+
+QString from_std(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Reads an existing INI file into a document; an absent file gives an empty
+// one. False when the file exists but cannot be read (it must not be replaced).
+bool read_ini(const QString& path, IniDocument& doc, QString* error)
+{
+    if (!QFileInfo::exists(path)) {
+        doc = IniDocument();
+        return true;
+    }
+    if (!is_file(path)) {
+        if (error)
+            *error = QStringLiteral("not a file");
+        return false;
+    }
+    const auto bytes = read_file(path);
+    if (!bytes) {
+        if (error)
+            *error = QStringLiteral("cannot be read");
+        return false;
+    }
+    doc = IniDocument::parse(*bytes);
+    return true;
+}
+
+ordered_json video_json_value(const QString& key, const QString& text)
+{
+    static const QStringList numbers = {QStringLiteral("GameWidth"), QStringLiteral("GameHeight"), QStringLiteral("MSAA")};
+    static const QStringList flags = {QStringLiteral("Fullscreen"), QStringLiteral("VSync"), QStringLiteral("KeepAspect"),
+                                      QStringLiteral("Stretched"), QStringLiteral("WindowedBorderless"), QStringLiteral("Borderless")};
+    if (numbers.contains(key)) {
+        bool ok = false;
+        const qlonglong n = text.trimmed().toLongLong(&ok);
+        return ok ? ordered_json(n) : json_string(text);
+    }
+    if (flags.contains(key))
+        return ordered_json(text == QLatin1String("1"));
+    return json_string(text);
+}
+
+} // namespace
+
+ConfigPaths _config_paths(const QString& engine_folder)
+{
+    const QString save = QDir(engine_folder).filePath(QStringLiteral("save"));
+    return ConfigPaths{save, QDir(save).filePath(QStringLiteral("config.ini")), QDir(save).filePath(QStringLiteral("config.json"))};
+}
+
+JsonFileRead read_json_file(const QString& path)
+{
+    JsonFileRead r;
+    if (!is_file(path)) {
+        r.state = QFileInfo::exists(path) ? JsonFileRead::State::Unreadable : JsonFileRead::State::Missing;
+        if (r.state == JsonFileRead::State::Unreadable)
+            r.error = QStringLiteral("not a file");
+        return r;
+    }
+    const auto bytes = read_file(path);
+    if (!bytes) {
+        r.state = JsonFileRead::State::Unreadable;
+        r.error = QStringLiteral("cannot be read");
+        return r;
+    }
+    r.had_bom = bytes->startsWith("\xEF\xBB\xBF");
+    if (nesting_exceeds(*bytes, MAX_JSON_DEPTH)) {
+        r.state = JsonFileRead::State::Unparsable;
+        r.error = QStringLiteral("nested more than %1 levels deep").arg(MAX_JSON_DEPTH);
+        return r;
+    }
+    try {
+        r.value = ordered_json::parse(bytes->constBegin(), bytes->constEnd());
+        r.state = JsonFileRead::State::Ok;
+    } catch (const ordered_json::exception& e) {
+        r.state = JsonFileRead::State::Unparsable;
+        r.error = QString::fromUtf8(e.what());
+    }
+    return r;
+}
+
+QByteArray json_file_bytes(const ordered_json& value, bool with_bom)
+{
+    const std::string text = value.dump(2, ' ', true, ordered_json::error_handler_t::replace);
+    QByteArray out = with_bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    out += QByteArray::fromStdString(text);
+    if (QByteArray(NEWLINE) != "\n")
+        out.replace("\n", NEWLINE);
+    return out;
+}
+
+bool make_folder(const QString& path, QString* error)
+{
+    std::error_code ec;
+    const std::filesystem::path p(path.toStdU16String());
+    std::filesystem::create_directories(p, ec);
+    if (ec) {
+        if (error)
+            *error = QString::fromLocal8Bit(ec.message().c_str());
+        return false;
+    }
+    if (!std::filesystem::is_directory(p, ec)) {
+        if (error)
+            *error = QStringLiteral("not a folder");
+        return false;
+    }
+    return true;
+}
+
+FlatConfig _read_flat_config_dict(const ConfigPaths& paths)
+{
+    MergeList merged;
+    const JsonFileRead json = read_json_file(paths.json_file);
+    if (json.state == JsonFileRead::State::Ok && json.value.is_object()) {
+        const auto video = json.value.find("Video");
+        if (video != json.value.end() && video->is_object())
+            for (const auto& [key, value] : video->items())
+                merged.merge(from_std(key), value);
+        for (const auto& [key, value] : json.value.items())
+            if (!value.is_object() && !value.is_array())
+                merged.merge(from_std(key), value);
+    }
+    if (is_file(paths.ini_file)) {
+        if (const auto bytes = read_file(paths.ini_file)) {
+            const IniDocument doc = IniDocument::parse(*bytes);
+            // Keys before the first section header come first in the file.
+            for (const QString& section : QStringList{QString()} + doc.sections())
+                for (const auto& [key, value] : doc.entries(section))
+                    merged.merge(key, json_string(value));
+            // The plain line scan: the last line of a key anywhere wins.
+            const QString text = normalize_newlines(decode_utf8_lossy(*bytes), QStringLiteral("\n"));
+            for (const QString& raw : text.split(QLatin1Char('\n'))) {
+                const QString line = raw.trimmed();
+                if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))
+                    || line.startsWith(QLatin1Char('[')))
+                    continue;
+                const qsizetype eq = line.indexOf(QLatin1Char('='));
+                if (eq < 0)
+                    continue;
+                merged.merge(line.left(eq).trimmed(), json_string(line.mid(eq + 1).trimmed()));
+            }
+        }
+    }
+    return merged.fold();
+}
+
+std::optional<ordered_json> _lookup_config(const FlatConfig& config, const QStringList& names)
+{
+    for (const QString& name : names) {
+        const auto it = config.find(name.toLower());
+        if (it == config.end())
+            continue;
+        if (it->second.value.is_null())
+            return std::nullopt;
+        return it->second.value;
+    }
+    return std::nullopt;
+}
+
+bool write_motif_files(const ConfigPaths& paths, const QString& motif, const QString& lifebar_text, QString* error)
+{
+    QStringList failures;
+    auto fail = [&failures](const QString& path, const QString& reason) { failures << native(path) + QStringLiteral(": ") + reason; };
+    QString reason;
+    if (!make_folder(paths.save_folder, &reason)) {
+        fail(paths.save_folder, reason);
+        if (error)
+            *error = failures.join(QLatin1Char('\n'));
+        return false;
+    }
+    const QString lifebar = lifebar_text.trimmed();
+
+    IniDocument ini;
+    if (read_ini(paths.ini_file, ini, &reason)) {
+        ini.ensure_section(QStringLiteral("Config"));
+        if (!motif.isEmpty())
+            ini.set(QStringLiteral("Config"), QStringLiteral("Motif"), motif);
+        if (!lifebar.isEmpty())
+            ini.set(QStringLiteral("Config"), QStringLiteral("LifeBar"), lifebar);
+        if (!write_file_atomic(paths.ini_file, ini.to_bytes(), &reason))
+            fail(paths.ini_file, reason);
+    } else {
+        fail(paths.ini_file, reason);
+    }
+
+    JsonFileRead json = read_json_file(paths.json_file);
+    if (json.state == JsonFileRead::State::Unreadable) {
+        fail(paths.json_file, json.error);
+    } else if (json.state == JsonFileRead::State::Unparsable) {
+        fail(paths.json_file, QStringLiteral("not valid JSON, left unchanged (%1)").arg(json.error));
+    } else {
+        ordered_json root = json.state == JsonFileRead::State::Ok && json.value.is_object() ? std::move(json.value)
+                                                                                            : ordered_json::object();
+        if (!motif.isEmpty()) {
+            root["Motif"] = motif.toStdString();
+            root["motif"] = motif.toStdString();
+        }
+        if (!lifebar.isEmpty()) {
+            root["LifeBar"] = lifebar.toStdString();
+            root["lifebar"] = lifebar.toStdString();
+        }
+        if (!write_file_atomic(paths.json_file, json_file_bytes(root, json.had_bom), &reason))
+            fail(paths.json_file, reason);
+    }
+    if (error)
+        *error = failures.join(QLatin1Char('\n'));
+    return failures.isEmpty();
+}
+
+VideoWriteResult write_video_files(const ConfigPaths& paths, const std::vector<std::pair<QString, QString>>& entries)
+{
+    VideoWriteResult r;
+    IniDocument ini;
+    if (!read_ini(paths.ini_file, ini, &r.ini_error))
+        return r;
+    ini.ensure_section(QStringLiteral("Video"));
+    for (const auto& [key, value] : entries)
+        ini.set(QStringLiteral("Video"), key, value);
+    if (!write_file_atomic(paths.ini_file, ini.to_bytes(), &r.ini_error))
+        return r;
+    r.ini_written = true;
+
+    JsonFileRead json = read_json_file(paths.json_file);
+    if (json.state == JsonFileRead::State::Unreadable || json.state == JsonFileRead::State::Unparsable) {
+        r.json = json.state == JsonFileRead::State::Unreadable ? VideoWriteResult::Json::Unreadable : VideoWriteResult::Json::Unparsable;
+        r.json_error = json.error;
+        return r;
+    }
+    ordered_json root = json.state == JsonFileRead::State::Ok && json.value.is_object() ? std::move(json.value)
+                                                                                        : ordered_json::object();
+    ordered_json& video = root["Video"];
+    if (!video.is_object())
+        video = ordered_json::object();
+    for (const auto& [key, value] : entries)
+        video[key.toStdString()] = video_json_value(key, value);
+    if (write_file_atomic(paths.json_file, json_file_bytes(root, json.had_bom), &r.json_error))
+        r.json = VideoWriteResult::Json::Written;
+    else
+        r.json = VideoWriteResult::Json::WriteFailed;
+    return r;
+}
+
+} // namespace taviro
