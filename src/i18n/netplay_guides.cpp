@@ -231,7 +231,7 @@ Anfitrião: Network → Host (IP vazio). Entrar: Network → Join → IP do anfi
 )";
 
 const char NETWORK_JA[] = R"(ネットワーク / ネットプレイ ガイド
-==================================
+===================
 注意：コンフィギュレーターの Network / Netplay オプションは無効です（Work In Progress）。コンフィギュレーターを閉じて、エンジンを通常どおり起動してください。
 
 1. ZeroTier（ほとんどのユーザーにおすすめ）：https://www.zerotier.com/
@@ -242,14 +242,14 @@ const char NETWORK_JA[] = R"(ネットワーク / ネットプレイ ガイド
 )";
 
 const char NETPLAY_JA[] = R"(TAVIRO ネットプレイ設定（エンジン内）
-=====================================
+======================
 Taviro.exe を直接起動します。先に ZeroTier または Radmin VPN で PC 同士を接続してください。
 
 ホスト：Network → Host（IP は空欄）。参加：Network → Join → ホストの IP。ポート 7500。
 )";
 
 const char NETWORK_KO[] = R"(네트워크 / 넷플레이 가이드
-==========================
+===============
 알림: 컨피규레이터의 Network / Netplay 옵션은 비활성화되어 있습니다 (Work In Progress). 컨피규레이터를 닫고 엔진을 평소처럼 실행하세요.
 
 1. ZeroTier (대부분의 사용자에게 추천): https://www.zerotier.com/
@@ -260,7 +260,7 @@ const char NETWORK_KO[] = R"(네트워크 / 넷플레이 가이드
 )";
 
 const char NETPLAY_KO[] = R"(TAVIRO 넷플레이 설정 (엔진 내)
-==============================
+=====================
 Taviro.exe를 직접 실행하세요. 먼저 ZeroTier 또는 Radmin VPN으로 PC를 연결하세요.
 
 호스트: Network → Host (IP는 비워 둠). 참가: Network → Join → 호스트 IP. 포트 7500.

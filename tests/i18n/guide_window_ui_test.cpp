@@ -57,6 +57,7 @@ private slots:
     {
         AppFixture f;
         auto& app = f.start();
+        f.window->show();
         QPointer<QWidget> first = app._guide(QStringLiteral("A"), QStringLiteral("a"));
         QPointer<QWidget> second = app._guide(QStringLiteral("B"), QStringLiteral("b"));
         QTest::mouseClick(close_of(first), Qt::LeftButton);

@@ -165,7 +165,9 @@ private slots:
         QVERIFY(lines.size() > 3);
         QVERIFY(!lines[0].trimmed().isEmpty());
         QVERIFY2(QRegularExpression("^=+$").match(lines[1]).hasMatch(), qPrintable(lines[1]));
-        QVERIFY(lines[1].size() >= lines[0].size());
+        QCOMPARE(lines[1].size(), lines[0].size());
+        // Every rule line underlines a heading of its own length.
+        QCOMPARE(lines_starting(lines, "^(=+|-+)$").size(), headings(text).size());
         for (const QString& fact : facts)
             QVERIFY2(text.contains(fact), qPrintable(fact));
         QVERIFY(!text.contains(QLatin1String("->")));
