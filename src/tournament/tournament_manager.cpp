@@ -1,28 +1,62 @@
+// The tournament's bracket operations: collecting the participants, drawing
+// the seeded bracket and choosing a stage for a match.
 #include "tournament/tournament_manager.h"
 
 #include "app/taviro_configurator.h"
+#include "common/row_table_model.h"
+#include "i18n/translations.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QMainWindow>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 
 namespace taviro {
 
-TournamentManager::TournamentManager(TaviroConfigurator& application)
-    : app(application)
+QString TournamentSlot::var() const
 {
+    return combo ? combo->currentText() : QString();
 }
 
-TournamentManager::~TournamentManager() = default;
-
-// The page is built by the tournament work; until then an empty frame.
-void TournamentManager::build_ui(QWidget* frame)
+bool TournamentSlot::cpu() const
 {
-    new QVBoxLayout(frame);
+    return cpu_chk && cpu_chk->isChecked();
 }
 
-void TournamentManager::update_slot_visibility() {}
-void TournamentManager::redraw_bracket() {}
-void TournamentManager::refresh_dropdowns(const QStringList&) {}
-void TournamentManager::refresh_ui_language() {}
+std::vector<PlayerPtr> TournamentManager::_collect_players() const
+{
+    std::vector<ParticipantEntry> rows;
+    rows.reserve(participant_slots.size());
+    for (const TournamentSlot& slot : participant_slots)
+        rows.push_back({slot.var(), slot.cpu()});
+    return collect_players(rows, format_var, [this](const QString& name) { return app.resolve_char_path(name); });
+}
+
+void TournamentManager::draw()
+{
+    std::vector<PlayerPtr> players = _collect_players();
+    if (players.size() < 2) {
+        app.dialogs.warning(app.root, t(QStringLiteral("tab_tournament")), t(QStringLiteral("need_2_participants")));
+        return;
+    }
+    const int n = static_cast<int>(players.size());
+    const bool keep_order = seed_by_order && seed_by_order->isChecked();
+    draw_players(std::move(players), keep_order ? nullptr : &app.rng);
+    // A result still on its way belongs to the bracket just replaced.
+    _forget_launch();
+    if (start_btn)
+        start_btn->setEnabled(true);
+    redraw_bracket();
+    update_labels();
+    app.dialogs.info(app.root, t(QStringLiteral("drawing")),
+                     t(QStringLiteral("bracket_drawn"), {{QStringLiteral("n"), QString::number(n)},
+                                                         {QStringLiteral("size"), QString::number(_next_pow2(n))}}));
+}
+
+std::pair<QString, QString> TournamentManager::_get_random_stage()
+{
+    static const std::vector<QStringList> no_rows;
+    return choose_random_stage(app.stage_model ? app.stage_model->rows() : no_rows, app.rng);
+}
 
 } // namespace taviro
