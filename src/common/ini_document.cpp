@@ -48,7 +48,7 @@ IniDocument::Line IniDocument::classify(QByteArray text, QByteArray ending, cons
         const qsizetype close = s.indexOf(']', i + 1);
         if (close > i) {
             line.kind = Kind::Section;
-            line.section = decode_utf8_lossy(s.mid(i + 1, close - i - 1)).trimmed();
+            line.section = decode_utf8_lossy(s.mid(i + 1, close - i - 1), false).trimmed();
         }
         return line;
     }
@@ -56,10 +56,10 @@ IniDocument::Line IniDocument::classify(QByteArray text, QByteArray ending, cons
     if (eq < 0)
         return line;
     line.kind = Kind::Entry;
-    line.key = decode_utf8_lossy(s.mid(i, trim_end(s, eq, i) - i));
+    line.key = decode_utf8_lossy(s.mid(i, trim_end(s, eq, i) - i), false);
     line.value_start = skip_blanks(s, eq + 1);
     line.value_end = trim_end(s, s.size(), line.value_start);
-    line.value = decode_utf8_lossy(s.mid(line.value_start, line.value_end - line.value_start));
+    line.value = decode_utf8_lossy(s.mid(line.value_start, line.value_end - line.value_start), false);
     return line;
 }
 

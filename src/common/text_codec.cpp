@@ -1,5 +1,7 @@
 #include "text_codec.h"
 
+#include <QStringDecoder>
+
 #include <array>
 
 namespace taviro {
@@ -44,13 +46,20 @@ constexpr std::array<char16_t, 32> CP1252_HIGH = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// Valid UTF-8 to text, keeping a byte-order mark as U+FEFF.
+QString utf8_to_string(const char* data, qsizetype size)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(data, size));
+}
+
 } // namespace
 
-QString decode_utf8_lossy(const QByteArray& bytes)
+QString decode_utf8_lossy(const QByteArray& bytes, bool skip_bom)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
-    const qsizetype begin = (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) ? 3 : 0;
+    const qsizetype begin = (skip_bom && n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) ? 3 : 0;
     QByteArray clean; // only filled once an invalid byte shows up
     bool dropped = false;
     qsizetype run_start = begin;
@@ -68,9 +77,9 @@ QString decode_utf8_lossy(const QByteArray& bytes)
         run_start = ++i;
     }
     if (!dropped)
-        return QString::fromUtf8(bytes.constData() + begin, n - begin);
+        return utf8_to_string(bytes.constData() + begin, n - begin);
     clean.append(bytes.constData() + run_start, n - run_start);
-    return QString::fromUtf8(clean);
+    return utf8_to_string(clean.constData(), clean.size());
 }
 
 bool is_valid_utf8(const QByteArray& bytes)

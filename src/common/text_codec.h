@@ -14,8 +14,9 @@ inline constexpr char NEWLINE[] = "\n";
 #endif
 
 // UTF-8 decoding that drops every byte that is not part of a valid sequence
-// (and a leading byte-order mark), instead of inserting replacement characters.
-QString decode_utf8_lossy(const QByteArray& bytes);
+// instead of inserting replacement characters. A leading byte-order mark is
+// dropped too unless `skip_bom` is false (for pieces cut out of a line).
+QString decode_utf8_lossy(const QByteArray& bytes, bool skip_bom = true);
 bool is_valid_utf8(const QByteArray& bytes);
 
 // Windows-1252 in both directions. The five bytes the code page leaves

@@ -34,6 +34,14 @@ private slots:
         QCOMPARE(doc.entries("A").size(), size_t(2));
     }
 
+    void byte_order_mark_counts_only_at_the_start_of_the_file()
+    {
+        // Found by fuzzing: a key beginning with U+FEFF on a later line lost it.
+        const auto doc = IniDocument::parse("\xEF\xBB\xBF[A]\n\xEF\xBB\xBFk = v\n");
+        QCOMPARE(doc.sections(), QStringList({"A"}));
+        QCOMPARE(doc.entries("A").at(0).first, QString(QChar(0xFEFF)) + "k");
+    }
+
     void setting_changes_only_the_value_in_place()
     {
         auto doc = IniDocument::parse("; c\r\n[Video]\r\nWidth=640 \r\n; keep\r\nWidth = 320\r\n\r\n[Other]\r\nx = 1\r\n");
