@@ -3,6 +3,7 @@
 #include "app/palette.h"
 #include "i18n/translations.h"
 #include "versus/command_line.h"
+#include "versus/versus_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,30 +13,15 @@
 #include <QListView>
 #include <QStringListModel>
 #include <QStyleOptionSpinBox>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace taviro {
 
-namespace {
+using namespace versus_ui;
 
-QString font_css(int points, bool bold = false)
-{
-    return QStringLiteral("font-family: '%1'; font-size: %2pt;%3")
-        .arg(QLatin1String(UI_FONT))
-        .arg(points)
-        .arg(bold ? QStringLiteral(" font-weight: bold;") : QString());
-}
-
-QLabel* caption(QWidget* parent, const QString& object_name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(object_name);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent; ").arg(QLatin1String(FG_GRAY)) + font_css(8));
-    return label;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- FreeSpinBox
 
@@ -100,6 +86,32 @@ QSize FreeSpinBox::minimumSizeHint() const
     return sizeHint();
 }
 
+void FreeSpinBox::paintEvent(QPaintEvent* event)
+{
+    QAbstractSpinBox::paintEvent(event);
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const StepEnabled enabled = stepEnabled();
+    const auto arrow = [&](QStyle::SubControl control, bool up, bool on) {
+        const QRectF r = style()->subControlRect(QStyle::CC_SpinBox, &option, control, this);
+        if (r.isEmpty())
+            return;
+        const QPointF c = r.center();
+        const qreal half = std::min<qreal>(4.0, r.width() / 3.0);
+        const qreal tip = up ? -half * 0.6 : half * 0.6;
+        QPainterPath path;
+        path.moveTo(c.x() - half, c.y() - tip);
+        path.lineTo(c.x() + half, c.y() - tip);
+        path.lineTo(c.x(), c.y() + tip);
+        path.closeSubpath();
+        painter.fillPath(path, on && isEnabled() ? QColor(Qt::white) : QColor(0x88, 0x88, 0x88));
+    };
+    arrow(QStyle::SC_SpinBoxUp, true, enabled.testFlag(StepUpEnabled));
+    arrow(QStyle::SC_SpinBoxDown, false, enabled.testFlag(StepDownEnabled));
+}
+
 // ----------------------------------------------------------------- PlayerSlot
 
 PlayerSlot::PlayerSlot(int player, bool optional, const QString& background, QStringListModel* characters, QWidget* parent)
@@ -109,19 +121,10 @@ PlayerSlot::PlayerSlot(int player, bool optional, const QString& background, QSt
 {
     const QString id = name();
     setObjectName(QStringLiteral("slot_") + id);
-    setStyleSheet(QStringLiteral(
-        "#slot_%1 { background: %2; border: 1px solid rgba(255,255,255,40); border-radius: 4px; }"
-        "QCheckBox { color: white; background: transparent; spacing: 5px; }"
-        "QCheckBox::indicator { width: 13px; height: 13px; background: #222; border: 1px solid #777; }"
-        "QCheckBox::indicator:checked { background: #3a7bd5; border: 1px solid white; }"
-        "QAbstractSpinBox { background: #1a1a1a; color: white; border: 1px solid #555; padding: 1px 2px; %3 }"
-        "QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { background: #444; width: 14px; border: 0; }"
-        "QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background: #666; }"
-        "QAbstractSpinBox::up-arrow { width: 0; height: 0; border-left: 4px solid transparent;"
-        "  border-right: 4px solid transparent; border-bottom: 5px solid white; }"
-        "QAbstractSpinBox::down-arrow { width: 0; height: 0; border-left: 4px solid transparent;"
-        "  border-right: 4px solid transparent; border-top: 5px solid white; }")
-                      .arg(id, background, font_css(9)));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setStyleSheet(QStringLiteral("#slot_%1 { background: %2; border: 1px solid rgba(255,255,255,40); border-radius: 4px; }")
+                      .arg(id, background)
+                  + check_box_css() + spin_box_css("#1a1a1a"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 4, 8, 5);
@@ -141,37 +144,25 @@ PlayerSlot::PlayerSlot(int player, bool optional, const QString& background, QSt
         column->addWidget(name_lbl, 0, Qt::AlignLeft);
     }
 
-    combo = new QComboBox(this);
-    combo->setObjectName(id + QStringLiteral("_combo"));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo = combo_box(this, id + QStringLiteral("_combo"), true, 28, {});
     combo->setModel(characters);
-    combo->setMinimumContentsLength(28);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (auto* view = qobject_cast<QListView*>(combo->view()))
-        view->setUniformItemSizes(true);
     combo->setEditText(QString());
     column->addWidget(combo);
 
     auto* row = new QHBoxLayout();
     row->setSpacing(5);
-    life_lbl = caption(this, id + QStringLiteral("_life_lbl"));
+    life_lbl = caption(this, id + QStringLiteral("_life_lbl"), 8);
     life = new FreeSpinBox(100, 99900, 100, 1000, this);
     life->setObjectName(id + QStringLiteral("_life"));
-    power_lbl = caption(this, id + QStringLiteral("_power_lbl"));
+    power_lbl = caption(this, id + QStringLiteral("_power_lbl"), 8);
     power = new FreeSpinBox(0, 99900, 100, 3000, this);
     power->setObjectName(id + QStringLiteral("_power"));
-    color_lbl = caption(this, id + QStringLiteral("_color_lbl"));
-    color = new QComboBox(this);
-    color->setObjectName(id + QStringLiteral("_color"));
-    color->setEditable(true);
-    color->setInsertPolicy(QComboBox::NoInsert);
-    color->addItem(QStringLiteral("auto"));
+    color_lbl = caption(this, id + QStringLiteral("_color_lbl"), 8);
+    QStringList colors{QStringLiteral("auto")};
     for (int i = 1; i <= 9; ++i)
-        color->addItem(QString::number(i));
-    color->setMinimumContentsLength(5);
-    color->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        colors << QString::number(i);
+    color = combo_box(this, id + QStringLiteral("_color"), true, 5, colors);
     cpu_chk = new QCheckBox(this);
     cpu_chk->setObjectName(id + QStringLiteral("_cpu"));
     cpu_chk->setStyleSheet(font_css(9));

@@ -37,6 +37,8 @@ public:
 
 protected:
     StepEnabled stepEnabled() const override;
+    // Draws the two arrows itself, white on the styled arrow buttons.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int minimum_;

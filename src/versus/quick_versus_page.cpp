@@ -7,93 +7,29 @@
 #include "i18n/translations.h"
 #include "versus/music_selector.h"
 #include "versus/player_slot_widget.h"
+#include "versus/versus_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace taviro {
 
+using namespace versus_ui;
+
 namespace {
 
 // Slot index -> player number: team 1 holds 1, 3, 5, 7 and team 2 2, 4, 6, 8.
 constexpr int SLOT_PLAYERS[8] = {1, 3, 5, 7, 2, 4, 6, 8};
-
-QString font_css(int points, bool bold = false)
-{
-    return QStringLiteral("font-family: '%1'; font-size: %2pt;%3")
-        .arg(QLatin1String(UI_FONT))
-        .arg(points)
-        .arg(bold ? QStringLiteral(" font-weight: bold;") : QString());
-}
-
-int char_width(const QWidget* widget, int chars)
-{
-    return widget->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars;
-}
-
-QLabel* panel_caption(QWidget* parent, const QString& name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent; ").arg(QLatin1String(FG_GRAY)) + font_css(9));
-    return label;
-}
-
-QPushButton* panel_button(QWidget* parent, const QString& name, const char* background, int points = 9)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; border-radius: 3px; padding: 4px 10px; %2 }"
-                                         "QPushButton:hover { background: #666; } QPushButton:pressed { background: #222; }")
-                              .arg(QLatin1String(background), font_css(points)));
-    return button;
-}
-
-QComboBox* panel_combo(QWidget* parent, const QString& name, bool editable, int chars, const QStringList& items)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setEditable(editable);
-    if (editable)
-        combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->addItems(items);
-    combo->setMinimumContentsLength(chars);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    return combo;
-}
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedWidth(1);
-    line->setStyleSheet(QStringLiteral("background: #3a3a3a;"));
-    return line;
-}
-
-QGroupBox* team_box(QWidget* parent, const QString& name, const char* background, const char* edge)
-{
-    auto* box = new QGroupBox(parent);
-    box->setObjectName(name);
-    box->setStyleSheet(QStringLiteral(
-        "QGroupBox#%1 { background: %2; border: 2px solid %3; border-radius: 6px; margin-top: 12px; padding-top: 14px; color: white; %4 }"
-        "QGroupBox#%1::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 2px 12px;"
-        "  background: %3; color: white; border-radius: 4px; }")
-                           .arg(name, QLatin1String(background), QLatin1String(edge), font_css(11, true)));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(10, 8, 10, 10);
-    column->setSpacing(7);
-    return box;
-}
 
 } // namespace
 
@@ -121,15 +57,14 @@ void TaviroConfigurator::build_quick_versus_page()
     auto* upper = new QHBoxLayout();
     upper->setSpacing(8);
     team1 = team_box(page, QStringLiteral("team1"), BLUE, "#3a7bd5");
-    team1->setProperty("team_background", QString::fromLatin1(BLUE));
     team2 = team_box(page, QStringLiteral("team2"), RED, "#c0392b");
-    team2->setProperty("team_background", QString::fromLatin1(RED));
 
     auto* vs = new QLabel(QStringLiteral("VS"), page);
     vs->setObjectName(QStringLiteral("vs_sign"));
     vs->setAlignment(Qt::AlignCenter);
-    vs->setStyleSheet(QStringLiteral("color: white; background: %1; font-family: 'Impact'; font-size: 42pt; padding: 0 6px;")
-                          .arg(QLatin1String(BG_DARK)));
+    vs->setFont(sign_font(42));
+    // Transparent over the page's BG_DARK, so the glow follows the letters.
+    vs->setStyleSheet(QStringLiteral("color: white; background: transparent; padding: 0 6px;"));
     auto* glow = new QGraphicsDropShadowEffect(vs);
     glow->setColor(QColor(255, 140, 0));
     glow->setBlurRadius(24);
@@ -150,26 +85,17 @@ void TaviroConfigurator::build_quick_versus_page()
         slot_frames.push_back(slot);
     }
     // Slots keep their places at the top of each box whatever is hidden.
-    static_cast<QVBoxLayout*>(team1->layout())->addStretch(1);
-    static_cast<QVBoxLayout*>(team2->layout())->addStretch(1);
+    static_cast<QVBoxLayout*>(team1->layout())->addWidget(new WatermarkLabel(QStringLiteral("1P"), team1), 1);
+    static_cast<QVBoxLayout*>(team2->layout())->addWidget(new WatermarkLabel(QStringLiteral("2P"), team2), 1);
 
     // Bottom panel.
     auto* panel = new QFrame(page);
     panel->setObjectName(QStringLiteral("qv_panel"));
     panel->setFrameShape(QFrame::StyledPanel);
-    panel->setStyleSheet(QStringLiteral(
-        "#qv_panel { background: %1; border: 1px ridge #444; border-radius: 4px; }"
-        "QCheckBox { color: white; background: transparent; spacing: 6px; %2 }"
-        "QCheckBox::indicator { width: 13px; height: 13px; background: #222; border: 1px solid #777; }"
-        "QCheckBox::indicator:checked { background: #3a7bd5; border: 1px solid white; }"
-        "QCheckBox:disabled { color: #666; } QCheckBox::indicator:disabled { background: #222; border: 1px solid #444; }"
-        "QAbstractSpinBox { background: #111; color: white; border: 1px solid #555; padding: 2px; %2 }"
-        "QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { background: #444; width: 14px; border: 0; }"
-        "QAbstractSpinBox::up-arrow { width: 0; height: 0; border-left: 4px solid transparent;"
-        "  border-right: 4px solid transparent; border-bottom: 5px solid white; }"
-        "QAbstractSpinBox::down-arrow { width: 0; height: 0; border-left: 4px solid transparent;"
-        "  border-right: 4px solid transparent; border-top: 5px solid white; }")
-                             .arg(QLatin1String(BG_PANEL), font_css(9)));
+    panel->setStyleSheet(QStringLiteral("#qv_panel { background: %1; border: 1px ridge #444; border-radius: 4px; }"
+                                        "QCheckBox { %2 }")
+                             .arg(QLatin1String(BG_PANEL), font_css(9))
+                         + check_box_css() + spin_box_css("#111"));
     auto* panel_row = new QHBoxLayout(panel);
     panel_row->setContentsMargins(12, 8, 12, 8);
     panel_row->setSpacing(14);
@@ -178,22 +104,23 @@ void TaviroConfigurator::build_quick_versus_page()
     auto* options = new QGridLayout();
     options->setHorizontalSpacing(8);
     options->setVerticalSpacing(3);
-    auto* lbl_music = panel_caption(panel, QStringLiteral("lbl_music"));
-    music_combo = panel_combo(panel, QStringLiteral("music_combo"), true, 28, {QString::fromLatin1(DEFAULT_MUSIC_ENTRY)});
-    auto* btn_music_browse = panel_button(panel, QStringLiteral("btn_music_browse"), "#444");
-    auto* lbl_team_mode = panel_caption(panel, QStringLiteral("lbl_team_mode"));
-    auto* lbl_diff = panel_caption(panel, QStringLiteral("lbl_diff"));
-    auto* lbl_rounds = panel_caption(panel, QStringLiteral("lbl_rounds"));
-    auto* lbl_time = panel_caption(panel, QStringLiteral("lbl_time"));
-    team_mode_combo = panel_combo(panel, QStringLiteral("team_mode_combo"), false, 12,
+    auto* lbl_music = caption(panel, QStringLiteral("lbl_music"), 9);
+    music_combo = combo_box(panel, QStringLiteral("music_combo"), true, 28, {QString::fromLatin1(DEFAULT_MUSIC_ENTRY)});
+    music_combo->setMinimumWidth(char_width(music_combo, 12));
+    auto* btn_music_browse = flat_button(panel, QStringLiteral("btn_music_browse"), "#444");
+    auto* lbl_team_mode = caption(panel, QStringLiteral("lbl_team_mode"), 9);
+    auto* lbl_diff = caption(panel, QStringLiteral("lbl_diff"), 9);
+    auto* lbl_rounds = caption(panel, QStringLiteral("lbl_rounds"), 9);
+    auto* lbl_time = caption(panel, QStringLiteral("lbl_time"), 9);
+    team_mode_combo = combo_box(panel, QStringLiteral("team_mode_combo"), false, 12,
                                   {QStringLiteral("Single"), QStringLiteral("Simul"), QStringLiteral("Tag"), QStringLiteral("Turns")});
     diff_spin = new FreeSpinBox(1, 8, 1, 4, panel);
     diff_spin->setObjectName(QStringLiteral("diff_spin"));
     diff_spin->set_width_chars(5);
-    rounds_combo = panel_combo(panel, QStringLiteral("rounds_combo"), true, 6,
+    rounds_combo = combo_box(panel, QStringLiteral("rounds_combo"), true, 6,
                                {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
     rounds_combo->setCurrentText(QStringLiteral("2"));
-    time_combo = panel_combo(panel, QStringLiteral("time_combo"), true, 6,
+    time_combo = combo_box(panel, QStringLiteral("time_combo"), true, 6,
                              {QStringLiteral("30"), QStringLiteral("60"), QStringLiteral("90"), QStringLiteral("99")});
     time_combo->setCurrentText(QStringLiteral("99"));
     options->addWidget(lbl_music, 0, 0, 1, 4);
@@ -234,13 +161,19 @@ void TaviroConfigurator::build_quick_versus_page()
     network_cb->setObjectName(QStringLiteral("network_cb"));
     network_cb->setChecked(false);
     network_cb->setEnabled(false); // online play is set up inside the engine, see the guides
-    auto* btn_net_guide = panel_button(panel, QStringLiteral("btn_net_guide"), "#444", 8);
-    auto* btn_taviro_net = panel_button(panel, QStringLiteral("btn_taviro_net"), "#555", 8);
+    auto* btn_net_guide = flat_button(panel, QStringLiteral("btn_net_guide"), "#444", 8);
+    auto* btn_taviro_net = flat_button(panel, QStringLiteral("btn_taviro_net"), "#555", 8);
     net_row->addWidget(network_cb);
     net_row->addWidget(btn_net_guide);
     net_row->addWidget(btn_taviro_net);
     net_row->addStretch(1);
     toggles->addLayout(net_row);
+    // Where the window is too narrow for the network line, the two guide
+    // buttons move to a line of their own below it.
+    auto* guide_row = new QHBoxLayout();
+    guide_row->setSpacing(6);
+    guide_row->addStretch(1);
+    toggles->addLayout(guide_row);
     toggles->addStretch(1);
     panel_row->addLayout(toggles);
     panel_row->addWidget(divider(panel));
@@ -248,13 +181,14 @@ void TaviroConfigurator::build_quick_versus_page()
     // Stage.
     auto* stage = new QVBoxLayout();
     stage->setSpacing(3);
-    auto* lbl_stage = panel_caption(panel, QStringLiteral("lbl_stage"));
-    stage_combo = panel_combo(panel, QStringLiteral("stage_combo"), true, 28, {});
+    auto* lbl_stage = caption(panel, QStringLiteral("lbl_stage"), 9);
+    stage_combo = combo_box(panel, QStringLiteral("stage_combo"), true, 28, {});
+    stage_combo->setMinimumWidth(char_width(stage_combo, 12));
     stage_combo->setEditText(QString());
     auto* stage_buttons = new QHBoxLayout();
     stage_buttons->setSpacing(6);
-    auto* btn_random = panel_button(panel, QStringLiteral("btn_random"), "#444");
-    auto* btn_preview = panel_button(panel, QStringLiteral("btn_preview"), "#555");
+    auto* btn_random = flat_button(panel, QStringLiteral("btn_random"), "#444");
+    auto* btn_preview = flat_button(panel, QStringLiteral("btn_preview"), "#555");
     for (QPushButton* b : {btn_random, btn_preview}) {
         b->setMinimumWidth(char_width(b, 8) + 20);
         stage_buttons->addWidget(b);
@@ -278,7 +212,7 @@ void TaviroConfigurator::build_quick_versus_page()
                                  .arg(font_css(11, true)));
     btn_start->setMinimumWidth(char_width(btn_start, 12) + 24);
     btn_start->setMinimumHeight(btn_start->fontMetrics().height() * 2 + 20);
-    auto* btn_new_match = panel_button(panel, QStringLiteral("btn_new_match"), "#333");
+    auto* btn_new_match = flat_button(panel, QStringLiteral("btn_new_match"), "#333");
     btn_new_match->setMinimumWidth(char_width(btn_new_match, 12) + 24);
     actions->addWidget(btn_start);
     actions->addWidget(btn_new_match);
@@ -302,6 +236,28 @@ void TaviroConfigurator::build_quick_versus_page()
             [this] { _guide(t(QStringLiteral("network_guide")), guide_text(QStringLiteral("network"))); });
     connect(btn_taviro_net, &QPushButton::clicked, this,
             [this] { _guide(t(QStringLiteral("taviro_netplay_guide")), guide_text(QStringLiteral("taviro"))); });
+
+    const auto reflow = [page, panel_row, toggles, net_row, guide_row, btn_net_guide, btn_taviro_net, this] {
+        const bool compact_now = guide_row->indexOf(btn_net_guide) >= 0;
+        int checks = 0;
+        for (QCheckBox* check : {music_chk, sound_chk, joy_chk, lifebars_chk, network_cb})
+            checks = std::max(checks, check->sizeHint().width());
+        const int line = network_cb->sizeHint().width() + btn_net_guide->sizeHint().width() + btn_taviro_net->sizeHint().width() + 12;
+        const int wide_toggles = std::max(checks, line);
+        const int wide_panel = panel_row->minimumSize().width() - toggles->minimumSize().width() + wide_toggles;
+        const QMargins margins = page->layout()->contentsMargins();
+        const bool compact = page->width() - margins.left() - margins.right() < wide_panel + 4;
+        if (compact == compact_now)
+            return;
+        QHBoxLayout* from = compact ? net_row : guide_row;
+        QHBoxLayout* to = compact ? guide_row : net_row;
+        const int at = compact ? 0 : 1;
+        for (QPushButton* b : {btn_taviro_net, btn_net_guide}) {
+            from->removeWidget(b);
+            to->insertWidget(at, b);
+        }
+    };
+    new ResizeWatcher(page, reflow);
 
     on_team_mode_change();
     refresh_music_list(true);
@@ -367,6 +323,11 @@ void TaviroConfigurator::relabel_quick_versus_page()
     network_cb->setText(t(QStringLiteral("network")));
     for (PlayerSlot* slot : p_slots)
         slot->relabel();
+    // New texts change the widths the bottom panel's layout depends on.
+    if (QWidget* page = pages.value(QStringLiteral("Quick Versus"))) {
+        QResizeEvent same(page->size(), page->size());
+        QCoreApplication::sendEvent(page, &same);
+    }
     music_combo->setAccessibleName(t(QStringLiteral("music")));
     stage_combo->setAccessibleName(t(QStringLiteral("stage")));
     team_mode_combo->setAccessibleName(t(QStringLiteral("team_mode")));

@@ -1,0 +1,152 @@
+#include "versus_widgets.h"
+
+#include "app/palette.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace taviro::versus_ui {
+
+QString font_css(int points, bool bold)
+{
+    return QStringLiteral("font-family: '%1'; font-size: %2pt;%3")
+        .arg(QLatin1String(UI_FONT))
+        .arg(points)
+        .arg(bold ? QStringLiteral(" font-weight: bold;") : QString());
+}
+
+int char_width(const QWidget* widget, int chars)
+{
+    return widget->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars;
+}
+
+QString spin_box_css(const char* background)
+{
+    return QStringLiteral(
+               "QAbstractSpinBox { background: %1; color: white; border: 1px solid #555; padding: 1px 2px; %2 }"
+               "QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { background: #444; width: 14px; border: 0; }"
+               "QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background: #666; }"
+               "QAbstractSpinBox::up-arrow, QAbstractSpinBox::down-arrow { image: none; width: 0; height: 0; }")
+        .arg(QLatin1String(background), font_css(9));
+}
+
+QString check_box_css()
+{
+    return QStringLiteral(
+        "QCheckBox { color: white; background: transparent; spacing: 6px; }"
+        "QCheckBox::indicator { width: 13px; height: 13px; background: #222; border: 1px solid #777; }"
+        "QCheckBox::indicator:checked { background: #3a7bd5; border: 1px solid white; }"
+        "QCheckBox:disabled { color: #666; } QCheckBox::indicator:disabled { background: #222; border: 1px solid #444; }");
+}
+
+QLabel* caption(QWidget* parent, const QString& name, int points)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent; ").arg(QLatin1String(FG_GRAY)) + font_css(points));
+    return label;
+}
+
+QPushButton* flat_button(QWidget* parent, const QString& name, const char* background, int points)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; border-radius: 3px; padding: 4px 8px; %2 }"
+                                         "QPushButton:hover { background: #666; } QPushButton:pressed { background: #222; }")
+                              .arg(QLatin1String(background), font_css(points)));
+    return button;
+}
+
+QComboBox* combo_box(QWidget* parent, const QString& name, bool editable, int chars, const QStringList& items)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(editable);
+    if (editable)
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    combo->setMinimumContentsLength(chars);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* view = qobject_cast<QListView*>(combo->view()))
+        view->setUniformItemSizes(true);
+    return combo;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFixedWidth(1);
+    line->setStyleSheet(QStringLiteral("background: #3a3a3a;"));
+    return line;
+}
+
+QGroupBox* team_box(QWidget* parent, const QString& name, const char* background, const char* edge)
+{
+    auto* box = new QGroupBox(parent);
+    box->setObjectName(name);
+    box->setProperty("team_background", QString::fromLatin1(background));
+    box->setStyleSheet(QStringLiteral(
+        "QGroupBox#%1 { background: %2; border: 2px solid %3; border-radius: 6px; margin-top: 12px; padding-top: 14px; color: white; %4 }"
+        "QGroupBox#%1::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 2px 12px;"
+        "  background: %3; color: white; border-radius: 4px; }")
+                           .arg(name, QLatin1String(background), QLatin1String(edge), font_css(11, true)));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(10, 8, 10, 10);
+    column->setSpacing(7);
+    return box;
+}
+
+QFont sign_font(int points)
+{
+    QFont font;
+    for (const char* family : {"Impact", "Haettenschweiler", "Arial Black", "Nimbus Sans Narrow", "DejaVu Sans Condensed"}) {
+        if (QFontDatabase::hasFamily(QLatin1String(family))) {
+            font.setFamily(QLatin1String(family));
+            break;
+        }
+    }
+    font.setPointSize(points);
+    font.setBold(true);
+    return font;
+}
+
+WatermarkLabel::WatermarkLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
+{
+    setObjectName(QStringLiteral("watermark_") + text);
+    setAlignment(Qt::AlignCenter);
+    setFont(sign_font(96));
+    setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 22); background: transparent;"));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void WatermarkLabel::paintEvent(QPaintEvent* event)
+{
+    // A sliver of the glyphs would look like a drawing fault.
+    if (height() >= fontMetrics().capHeight() + 8)
+        QLabel::paintEvent(event);
+}
+
+ResizeWatcher::ResizeWatcher(QWidget* watched, std::function<void()> on_resize)
+    : QObject(watched)
+    , on_resize_(std::move(on_resize))
+{
+    watched->installEventFilter(this);
+}
+
+bool ResizeWatcher::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && on_resize_)
+        on_resize_();
+    return QObject::eventFilter(object, event);
+}
+
+} // namespace taviro::versus_ui
