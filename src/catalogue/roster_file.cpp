@@ -73,6 +73,15 @@ std::vector<Section> find_sections(const QString& t, const QString& name)
     return out;
 }
 
+// A line beginning with "[" in its first column would end the section on the
+// next reading; one leading blank keeps it an entry (reading trims it away).
+QString entry_line(QString line)
+{
+    if (line.startsWith(u'['))
+        line.prepend(u' ');
+    return line;
+}
+
 QStringList body_lines(const QString& t, const Section& s)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
@@ -136,7 +145,7 @@ QStringList character_lines(const std::vector<QStringList>& rows)
             line += QStringLiteral(", ") + stage;
         if (const QString order = row.value(2); !order.isEmpty())
             line += QStringLiteral(", order=") + order;
-        out << line;
+        out << entry_line(line);
     }
     return out;
 }
@@ -146,7 +155,7 @@ QStringList stage_lines(const std::vector<QStringList>& rows)
     QStringList out;
     out.reserve(static_cast<qsizetype>(rows.size()));
     for (const QStringList& row : rows)
-        out << row.value(1);
+        out << entry_line(row.value(1));
     return out;
 }
 

@@ -36,7 +36,8 @@ struct RosterEntries {
 // Entries of the first [Characters] and the first [ExtraStages] section.
 RosterEntries parse_roster(const QString& text);
 
-// The section's lines as written: "path[, stage][, order=N]" for characters.
+// The section's lines as written: "path[, stage][, order=N]" for characters. An
+// entry beginning with "[" gets one leading blank so it cannot end its section.
 QStringList character_lines(const std::vector<QStringList>& rows);
 QStringList stage_lines(const std::vector<QStringList>& rows);
 

@@ -1,0 +1,305 @@
+#include "app_fixture.h"
+
+#include "common/row_table_model.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTest>
+#include <QTreeView>
+
+using namespace taviro_test;
+using taviro::TaviroConfigurator;
+
+namespace {
+
+const QByteArray ROSTER = "; demo\n[Characters]\nkfm, stages/dojo.def\nchars/lina/lina.def\n\n[ExtraStages]\nstages\\dojo.def\n\n[Options]\nx = 1\n";
+
+// An engine folder with a roster, two characters and two stages.
+void write_engine(const TempDir& engine)
+{
+    engine.write("data/select.def", ROSTER);
+    engine.write("chars/kfm/kfm.def", "[Info]\nname = \"Kung Fu Man\"\n");
+    engine.write("chars/kfm/Intro.def", "[Info]\nname = Intro\n");
+    engine.write("chars/kfm/myENDING2.def", "[Info]\nname = Ending\n");
+    engine.write("chars/lina/lina.def", "[Info]\ndisplayname = Lina\n");
+    engine.write("stages/dojo.def", "[Info]\nname = Moonlit Dojo\n");
+    engine.write("stages/intro.def", "[Info]\nname = Intro Stage\n");
+}
+
+QStringList column(const taviro::RowTableModel* model, int c)
+{
+    QStringList out;
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->cell(r, c);
+    return out;
+}
+
+void select_rows(QTreeView* tree, std::initializer_list<int> rows)
+{
+    tree->selectionModel()->clearSelection();
+    for (int r : rows)
+        tree->selectionModel()->select(tree->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+QDialog* open_dialog(AppFixture& f)
+{
+    // Closed dialogs linger until their deferred deletion.
+    for (auto* dialog : f.window->findChildren<QDialog*>(QStringLiteral("edit_dialog")))
+        if (dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+// Fills the open edit dialog and presses OK.
+void confirm_edit(QDialog* dialog, const QString& name, const QString& stage = {}, const QString& order = {})
+{
+    dialog->findChild<QLineEdit*>(QStringLiteral("edit_name"))->setText(name);
+    if (auto* e = dialog->findChild<QLineEdit*>(QStringLiteral("edit_stage")))
+        e->setText(stage);
+    if (auto* e = dialog->findChild<QLineEdit*>(QStringLiteral("edit_order")))
+        e->setText(order);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("edit_ok")), Qt::LeftButton);
+}
+
+QString settings_text(AppFixture& f)
+{
+    QFile file(f.app().settings_file);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class RosterPagesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void start_up_shows_the_roster_and_offers_it_as_choices()
+    {
+        AppFixture f;
+        write_engine(f.engine_dir);
+        TaviroConfigurator& app = f.start();
+        QVERIFY(app.roster_loaded);
+        QCOMPARE(column(app.char_model, 0), QStringList({"kfm", "Lina"}));
+        QCOMPARE(column(app.char_model, 1), QStringList({"stages/dojo.def", "random"}));
+        QCOMPARE(column(app.char_model, 2), QStringList({"1", "1"}));
+        QCOMPARE(column(app.stage_model, 0), QStringList({"Moonlit Dojo"}));
+        QCOMPARE(app.char_model->headers(), QStringList({"Name", "Stage", "Order", "Path"}));
+        QCOMPARE(f.find<QPushButton>("btn_char_add")->text(), QString("Add Character"));
+        QCOMPARE(f.find<QPushButton>("btn_stage_add")->text(), QString("Add"));
+        QCOMPARE(app.char_choices_model->stringList(), QStringList({"kfm", "Lina"}));
+        QCOMPARE(app.stage_choices, QStringList({"random", "Moonlit Dojo  |  stages\\dojo.def"}));
+        QCOMPARE(app.resolve_char_path("Lina"), QString("chars/lina/lina.def"));
+        QCOMPARE(app.resolve_char_path("typed by hand"), QString("typed by hand"));
+    }
+
+    void refreshing_the_shared_list_keeps_what_every_box_shows()
+    {
+        AppFixture f;
+        write_engine(f.engine_dir);
+        TaviroConfigurator& app = f.start();
+        auto* typed = new QComboBox(f.window.get());
+        typed->setEditable(true);
+        typed->setModel(app.char_choices_model);
+        typed->setEditText("Custom");
+        auto* picked = new QComboBox(f.window.get());
+        picked->setModel(app.char_choices_model);
+        picked->setCurrentIndex(1);
+        QSignalSpy typed_changes(typed, &QComboBox::currentTextChanged);
+        QSignalSpy picked_changes(picked, &QComboBox::currentTextChanged);
+
+        app.char_model->append_row({"Zed", "random", "1", "chars/zed/zed.def"});
+        app.refresh_character_dropdowns();
+        QCOMPARE(app.char_choices_model->stringList(), QStringList({"kfm", "Lina", "Zed"}));
+        QCOMPARE(typed->currentText(), QString("Custom"));
+        QCOMPARE(picked->currentText(), QString("Lina"));
+        QCOMPARE(typed_changes.count(), 0);
+        QCOMPARE(picked_changes.count(), 0);
+    }
+
+    void add_records_inside_paths_relative_and_outside_files_by_name()
+    {
+        AppFixture f;
+        write_engine(f.engine_dir);
+        TempDir outside;
+        const QString stranger = outside.write("x.def", "[Info]\nname = Outsider\n");
+        TaviroConfigurator& app = f.start();
+        const QString kfm = f.engine_dir.file("chars/kfm/kfm.def");
+        f.dialogs.open_files_answers.push_back({kfm, stranger, f.engine_dir.file("chars/kfm/Intro.def"), kfm});
+        f.find<QPushButton>("btn_char_add")->click();
+
+        QCOMPARE(f.dialogs.last_file_dialog.value(1), QDir(app.base_path).filePath("chars"));
+        QCOMPARE(f.dialogs.last_file_dialog.value(2), QString("DEF (*.def)"));
+        QCOMPARE(column(app.char_model, 3), QStringList({"kfm", "chars/lina/lina.def", "chars/kfm/kfm.def", "x.def", "chars/kfm/kfm.def"}));
+        QCOMPARE(column(app.char_model, 0).mid(2), QStringList({"Kung Fu Man", "x", "Kung Fu Man"}));
+        // Outside files are recorded and named by their bare file name.
+        QCOMPARE(app.char_model->row(3), QStringList({"x", "random", "1", "x.def"}));
+        QVERIFY(settings_text(f).contains("chars/kfm/kfm.def = Kung Fu Man"));
+        QCOMPARE(app.char_choices_model->stringList().count("Kung Fu Man"), 2);
+
+        // Cancelled: nothing added, but the settings are written all the same;
+        // stage files are not filtered.
+        QFile::remove(app.settings_file);
+        f.find<QPushButton>("btn_char_add")->click();
+        QVERIFY(QFile::exists(app.settings_file));
+        f.dialogs.open_files_answers.push_back({f.engine_dir.file("stages/intro.def")});
+        f.find<QPushButton>("btn_stage_add")->click();
+        QCOMPARE(app.stage_model->row(1), QStringList({"Intro Stage", "stages/intro.def"}));
+        QCOMPARE(f.dialogs.boxes.size(), size_t(0));
+    }
+
+    void automatic_adds_each_new_definition_file_once()
+    {
+        AppFixture f;
+        write_engine(f.engine_dir);
+        TaviroConfigurator& app = f.start();
+        for (int run = 0; run < 2; ++run) {
+            f.find<QPushButton>("btn_char_auto")->click();
+            f.find<QPushButton>("btn_stage_auto")->click();
+            // The bare "kfm" of the roster is another path than its definition
+            // file; intro and ending files are never characters.
+            QCOMPARE(column(app.char_model, 3), QStringList({"kfm", "chars/lina/lina.def", "chars/kfm/kfm.def"}));
+            QCOMPARE(column(app.stage_model, 1), QStringList({"stages\\dojo.def", "stages/intro.def"}));
+        }
+        QCOMPARE(app.char_model->cell(2, 0), QString("Kung Fu Man"));
+        QCOMPARE(f.dialogs.boxes.size(), size_t(0));
+    }
+
+    void automatic_without_the_folder_does_nothing()
+    {
+        AppFixture f;
+        f.engine_dir.write("data/select.def", ROSTER);
+        TaviroConfigurator& app = f.start();
+        QFile::remove(app.settings_file);
+        app.auto_add_characters();
+        app.auto_add_stages();
+        QCOMPARE(app.char_model->rowCount(), 2);
+        QVERIFY(!QFile::exists(app.settings_file));
+    }
+
+    void edit_changes_the_first_selected_row_and_refuses_an_empty_name()
+    {
+        AppFixture f;
+        write_engine(f.engine_dir);
+        TaviroConfigurator& app = f.start();
+        select_rows(app.char_tree, {1, 0});
+        f.find<QPushButton>("btn_char_edit")->click();
+        QPointer<QDialog> dialog = open_dialog(f);
+        QVERIFY(dialog);
+        QVERIFY(dialog->isModal());
+        auto* path = dialog->findChild<QLineEdit*>("edit_path");
+        QCOMPARE(path->text(), QString("kfm"));
+        QVERIFY(path->isReadOnly());
+
+        confirm_edit(dialog, "   ", "x", "9");
+        QCOMPARE(f.dialogs.single().kind, QString("warning"));
+        QCOMPARE(f.dialogs.single().title, QString("Edit"));
+        QCOMPARE(f.dialogs.single().text, QString("Name cannot be empty"));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(app.char_model->row(0), QStringList({"kfm", "stages/dojo.def", "1", "kfm"}));
+
+        confirm_edit(dialog, "  Boss ", " stages/x.def ", " 3 ");
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(app.char_model->row(0), QStringList({"Boss", "stages/x.def", "3", "kfm"}));
+        QCOMPARE(app.char_model->row(1), QStringList({"Lina", "random", "1", "chars/lina/lina.def"}));
+        QCOMPARE(app.char_name_overrides.value("kfm"), QString("Boss"));
+        QVERIFY(settings_text(f).contains("kfm = Boss"));
+        QCOMPARE(app.char_choices_model->stringList(), QStringList({"Boss", "Lina"}));
+        QCOMPARE(app.resolve_char_path("Boss"), QString("kfm"));
+
+        // Cancel changes nothing; Edit without a selection opens nothing.
+        app.stage_tree->selectionModel()->clearSelection();
+        app.edit_stage();
+        QVERIFY(!open_dialog(f));
+        select_rows(app.stage_tree, {0});
+        app.edit_stage();
+        QVERIFY(open_dialog(f));
+        QVERIFY(!open_dialog(f)->findChild<QLineEdit*>("edit_stage"));
+        QTest::mouseClick(open_dialog(f)->findChild<QPushButton*>("edit_cancel"), Qt::LeftButton);
+        QVERIFY(!open_dialog(f));
+        QCOMPARE(app.stage_model->row(0), QStringList({"Moonlit Dojo", "stages\\dojo.def"}));
+        select_rows(app.stage_tree, {0});
+        app.edit_stage();
+        confirm_edit(open_dialog(f), "Night Dojo");
+        QCOMPARE(app.stage_model->row(0), QStringList({"Night Dojo", "stages\\dojo.def"}));
+        QCOMPARE(app.stage_name_overrides.value("stages/dojo.def"), QString("Night Dojo"));
+        QCOMPARE(f.dialogs.boxes.size(), size_t(1));
+    }
+
+    void a_deleted_row_added_again_shows_its_own_name()
+    {
+        AppFixture f;
+        write_engine(f.engine_dir);
+        TaviroConfigurator& app = f.start();
+        select_rows(app.char_tree, {1});
+        app.edit_character();
+        confirm_edit(open_dialog(f), "Mine", "random", "1");
+        QCOMPARE(app.char_model->cell(1, 0), QString("Mine"));
+
+        select_rows(app.char_tree, {0, 1});
+        f.find<QPushButton>("btn_char_delete")->click();
+        QCOMPARE(app.char_model->rowCount(), 0);
+        QVERIFY(!app.char_name_overrides.contains("chars/lina/lina.def"));
+        QVERIFY(app.char_choices_model->stringList().isEmpty());
+
+        f.dialogs.open_files_answers.push_back({f.engine_dir.file("chars/lina/lina.def")});
+        app.add_character();
+        QCOMPARE(app.char_model->cell(0, 0), QString("Lina"));
+
+        // Delete with nothing selected still saves.
+        QFile::remove(app.settings_file);
+        app.stage_tree->selectionModel()->clearSelection();
+        f.find<QPushButton>("btn_stage_delete")->click();
+        QVERIFY(QFile::exists(app.settings_file));
+        QCOMPARE(app.stage_model->rowCount(), 1);
+    }
+
+    void save_rewrites_only_the_two_section_bodies()
+    {
+        AppFixture f;
+        write_engine(f.engine_dir);
+        TaviroConfigurator& app = f.start();
+        select_rows(app.char_tree, {0});
+        app.edit_character();
+        confirm_edit(open_dialog(f), "Boss", "", "2");
+        QString error;
+        QVERIFY(app.save_section("Characters", &error));
+        QVERIFY(app.save_section("Stages", &error));
+        QCOMPARE(f.engine_dir.read("data/select.def"),
+                 QByteArray("; demo\n[Characters]\nkfm, order=2\nchars/lina/lina.def, random, order=1\n\n[ExtraStages]\nstages\\dojo.def\n\n[Options]\nx = 1\n"));
+
+        // A roster that cannot be read leaves the tables as they are and says why.
+        app.select_def_path = f.engine_dir.mkdir("data/folder.def");
+        QVERIFY(!app.load_select_def(&error));
+        QVERIFY(error.startsWith(QDir::toNativeSeparators(*app.select_def_path) + ": "));
+        QCOMPARE(app.char_model->rowCount(), 2);
+        QVERIFY(!app.save_section("Characters", &error));
+    }
+
+    void another_engine_folder_forgets_the_roster()
+    {
+        AppFixture f;
+        write_engine(f.engine_dir);
+        TaviroConfigurator& app = f.start();
+        app.set_base_path(app.base_path + "/.");
+        QCOMPARE(app.char_model->rowCount(), 2);
+        QVERIFY(app.select_def_path.has_value());
+
+        TempDir other;
+        app.set_base_path(other.path());
+        QCOMPARE(app.char_model->rowCount(), 0);
+        QCOMPARE(app.stage_model->rowCount(), 0);
+        QVERIFY(!app.select_def_path.has_value());
+        QVERIFY(app.char_choices_model->stringList().isEmpty());
+        QVERIFY(app.save_section("Characters"));
+        QCOMPARE(f.engine_dir.read("data/select.def"), ROSTER);
+    }
+};
+
+TAVIRO_TEST(RosterPagesTest)
+#include "roster_pages_ui_test.moc"
