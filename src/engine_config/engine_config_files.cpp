@@ -68,6 +68,7 @@ public:
         index_.insert(key, items_.size());
         items_.emplace_back(key, std::move(value));
     }
+    const std::vector<std::pair<QString, ordered_json>>& items() const { return items_; }
     FlatConfig fold() const
     {
         FlatConfig out;
@@ -211,14 +212,40 @@ FlatConfig _read_flat_config_dict(const ConfigPaths& paths)
     }
     if (is_file(paths.ini_file)) {
         if (const auto bytes = read_file(paths.ini_file)) {
-            const IniDocument doc = IniDocument::parse(*bytes);
-            // Keys before the first section header come first in the file.
-            for (const QString& section : QStringList{QString()} + doc.sections())
-                for (const auto& [key, value] : doc.entries(section))
-                    merged.merge(key, json_string(value));
-            // The plain line scan: the last line of a key anywhere wins.
             const QString text = normalize_newlines(decode_utf8_lossy(*bytes), QStringLiteral("\n"));
-            for (const QString& raw : text.split(QLatin1Char('\n'))) {
+            const QStringList lines = text.split(QLatin1Char('\n'));
+            // Read as INI: sections in order of first appearance (a repeated
+            // section counts as one), keys in order of first appearance with
+            // their last value. One pass, so large files stay fast.
+            std::vector<std::pair<QString, MergeList>> sections;
+            QHash<QString, size_t> section_index;
+            auto section_list = [&](const QString& name) -> MergeList& {
+                const auto it = section_index.constFind(name);
+                if (it != section_index.constEnd())
+                    return sections[*it].second;
+                section_index.insert(name, sections.size());
+                sections.emplace_back(name, MergeList());
+                return sections.back().second;
+            };
+            MergeList* current = &section_list(QString());
+            for (const QString& raw : lines) {
+                const QString line = raw.trimmed();
+                if (line.startsWith(QLatin1Char('['))) {
+                    const qsizetype close = line.indexOf(QLatin1Char(']'));
+                    if (close > 0)
+                        current = &section_list(line.mid(1, close - 1).trimmed());
+                    continue;
+                }
+                if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+                    continue;
+                if (const qsizetype eq = line.indexOf(QLatin1Char('=')); eq >= 0)
+                    current->merge(line.left(eq).trimmed(), json_string(line.mid(eq + 1).trimmed()));
+            }
+            for (const auto& [name, entries] : sections)
+                for (const auto& [key, value] : entries.items())
+                    merged.merge(key, value);
+            // The plain line scan: the last line of a key anywhere wins.
+            for (const QString& raw : lines) {
                 const QString line = raw.trimmed();
                 if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))
                     || line.startsWith(QLatin1Char('[')))
