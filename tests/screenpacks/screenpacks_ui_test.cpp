@@ -1,0 +1,423 @@
+#include "app_fixture.h"
+
+#include "common/row_table_model.h"
+#include "screenpacks/preview_widget.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+using namespace taviro_test;
+using taviro::TaviroConfigurator;
+
+namespace {
+
+void write_image(const TempDir& dir, const QString& rel, QSize size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    const QString path = dir.file(rel);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(image.save(path, format));
+}
+
+// An engine folder with two screenpacks under data and a lifebar beside one.
+void standard_engine(AppFixture& f)
+{
+    f.engine_dir.write("data/system.def", "[Info]\n");
+    f.engine_dir.write("data/sp1/system.def", "[Info]\n");
+    f.engine_dir.write("data/sp1/fight.def", "[Info]\n");
+}
+
+int row_of(TaviroConfigurator& app, const QString& path)
+{
+    for (int r = 0; r < app.sp_model->rowCount(); ++r)
+        if (app.sp_model->cell(r, 1) == path)
+            return r;
+    return -1;
+}
+
+void select(TaviroConfigurator& app, const QString& path)
+{
+    const int r = row_of(app, path);
+    QVERIFY2(r >= 0, qPrintable(path));
+    app.sp_tree->selectionModel()->setCurrentIndex(app.sp_model->index(r, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+int selected(TaviroConfigurator& app)
+{
+    const auto rows = app.sp_tree->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+QString canvas_placeholder(AppFixture& f)
+{
+    return f.find<taviro::PreviewCanvas>("sp_canvas")->placeholder();
+}
+
+QSize canvas_image_size(AppFixture& f)
+{
+    const QImage& image = f.find<taviro::PreviewCanvas>("sp_canvas")->image();
+    return image.isNull() ? QSize() : image.size();
+}
+
+} // namespace
+
+class ScreenPacksPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void automatic_search_lists_once_and_needs_an_engine_folder()
+    {
+        AppFixture f;
+        standard_engine(f);
+        auto& app = f.start();
+        QCOMPARE(app.sp_model->rowCount(), 2); // the silent search of start-up
+        QVERIFY(f.dialogs.boxes.empty());
+        f.find<QPushButton>("btn_sp_auto")->click();
+        const Box box = f.dialogs.single();
+        QCOMPARE(box.kind, QString("info"));
+        QCOMPARE(box.title, QString("Automatic"));
+        QCOMPARE(box.text, QString("Added: 0"));
+        f.engine_dir.write("stages/pack/system.def", "");
+        f.dialogs.clear();
+        app.auto_add_screenpacks();
+        QCOMPARE(f.dialogs.single().text, QString("Added: 1"));
+        QCOMPARE(app.sp_model->row(2), QStringList({"pack", "stages/pack/system.def"}));
+
+        AppOptions no_engine;
+        no_engine.with_engine = false;
+        no_engine.program_in_engine = false;
+        AppFixture empty(no_engine);
+        auto& bare = empty.start();
+        bare.auto_add_screenpacks(true);
+        QVERIFY(empty.dialogs.boxes.empty());
+        bare.auto_add_screenpacks(false);
+        bare.add_screenpack();
+        QCOMPARE(empty.dialogs.boxes.size(), size_t(2));
+        for (const Box& b : empty.dialogs.boxes) {
+            QCOMPARE(b.kind, QString("warning"));
+            QCOMPARE(b.title, QString("Error"));
+            QCOMPARE(b.text, QString("Select Taviro executable first."));
+        }
+        QVERIFY(empty.dialogs.last_file_dialog.isEmpty()); // no dialog was opened
+    }
+
+    void add_selects_a_listed_file_and_appends_others()
+    {
+        AppFixture f;
+        standard_engine(f);
+        auto& app = f.start();
+        f.dialogs.open_file_answers = {f.engine_dir.file("data/sp1/system.def")};
+        app.add_screenpack();
+        QCOMPARE(f.dialogs.last_file_dialog.value(0), QString("Select system.def"));
+        QCOMPARE(f.dialogs.last_file_dialog.value(2), QString("system.def (system.def);;DEF (*.def);;All (*.*)"));
+        QCOMPARE(app.sp_model->rowCount(), 2);
+        QCOMPARE(selected(app), row_of(app, "data/sp1/system.def"));
+
+        // Another letter case is another path.
+        f.dialogs.open_file_answers = {f.engine_dir.file("data/SP1/system.def")};
+        app.add_screenpack();
+        QCOMPARE(app.sp_model->rowCount(), 3);
+        QCOMPARE(app.sp_model->row(2), QStringList({"SP1", "data/SP1/system.def"}));
+
+        TempDir outside;
+        outside.write("mine/system.def", "");
+        f.dialogs.open_file_answers = {outside.file("mine/system.def")};
+        app.add_screenpack();
+        QCOMPARE(app.sp_model->row(3), QStringList({"mine", QDir::toNativeSeparators(QFileInfo(outside.file("mine/system.def")).absoluteFilePath())}));
+
+        app.add_screenpack(); // cancelled
+        QCOMPARE(app.sp_model->rowCount(), 4);
+        QVERIFY(f.dialogs.boxes.empty());
+    }
+
+    void actions_without_a_selection_ask_for_one_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("delete") << "btn_sp_delete" << "Delete";
+        QTest::newRow("load") << "btn_sp_load" << "Load";
+        QTest::newRow("set default") << "btn_sp_default" << "Set Default";
+    }
+    void actions_without_a_selection_ask_for_one()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        AppFixture f;
+        auto& app = f.start();
+        app.sp_tree->clearSelection();
+        f.find<QPushButton>(button)->click();
+        const Box box = f.dialogs.single();
+        QCOMPARE(box.kind, QString("info"));
+        QCOMPARE(box.title, title);
+        QCOMPARE(box.text, QString("Select a ScreenPack in the list first."));
+        QVERIFY(!f.engine_dir.exists("save"));
+    }
+
+    void load_chooses_the_screenpack_fills_the_lifebar_and_writes_everything()
+    {
+        AppFixture f;
+        standard_engine(f);
+        auto& app = f.start();
+        select(app, "data/sp1/system.def");
+        f.find<QPushButton>("btn_sp_load")->click();
+        const Box box = f.dialogs.single();
+        QCOMPARE(box.title, QString("Load"));
+        QCOMPARE(box.text, QString("ScreenPack loaded and saved."));
+        QCOMPARE(app.active_motif_path.value_or(""), QString("data/sp1/system.def"));
+        QCOMPARE(app.sp_label->text(), QString("sp1"));
+        QCOMPARE(f.find<QLabel>("current_motif")->text(), QString("sp1  (data/sp1/system.def)"));
+        QCOMPARE(f.find<QLineEdit>("lifebar_entry")->text(), QString("data/sp1/fight.def"));
+        const QByteArray ini = f.engine_dir.read("save/config.ini");
+        QVERIFY2(ini.contains("Motif = data/sp1/system.def") && ini.contains("LifeBar = data/sp1/fight.def"), ini.constData());
+        QVERIFY(f.engine_dir.read("save/config.json").contains("\"motif\": \"data/sp1/system.def\""));
+        const QByteArray settings = f.engine_dir.read("configurator/Taviro_Configurator.ini");
+        QVERIFY2(settings.contains("Current = data/sp1/system.def") && settings.contains("LifeBar = data/sp1/fight.def"), settings.constData());
+
+        // A lifebar already typed is kept; a double-click loads too.
+        f.find<QLineEdit>("lifebar_entry")->setText("custom/fight.def");
+        const int data_row = row_of(app, "data/system.def");
+        select(app, "data/system.def");
+        emit app.sp_tree->doubleClicked(app.sp_model->index(data_row, 0));
+        QCOMPARE(app.active_motif_path.value_or(""), QString("data/system.def"));
+        QVERIFY(f.engine_dir.read("save/config.ini").contains("LifeBar = custom/fight.def"));
+        QVERIFY(f.engine_dir.read("save/config.ini").contains("Motif = data/system.def"));
+    }
+
+    void set_default_takes_the_current_role_only_when_there_is_none()
+    {
+        AppFixture f;
+        standard_engine(f);
+        auto& app = f.start();
+        select(app, "data/sp1/system.def");
+        app.set_default_screenpack();
+        QCOMPARE(f.dialogs.single().text, QString("Default ScreenPack set and saved."));
+        QCOMPARE(app.default_motif_path.value_or(""), QString("data/sp1/system.def"));
+        QCOMPARE(app.active_motif_path.value_or(""), QString("data/sp1/system.def"));
+        QCOMPARE(f.find<QLineEdit>("lifebar_entry")->text(), QString()); // no lifebar fill here
+        QCOMPARE(app.sp_label->text(), QString("sp1"));
+
+        select(app, "data/system.def");
+        app.set_default_screenpack();
+        QCOMPARE(f.find<QLabel>("default_motif")->text(), QString("data  (data/system.def)"));
+        QCOMPARE(app.active_motif_path.value_or(""), QString("data/sp1/system.def"));
+        QCOMPARE(app.sp_label->text(), QString("sp1"));
+        QVERIFY(f.engine_dir.read("save/config.ini").contains("Motif = data/sp1/system.def"));
+    }
+
+    void deleting_the_current_screenpack_clears_it_but_not_the_engine_files()
+    {
+        AppFixture f;
+        standard_engine(f);
+        write_image(f.engine_dir, "data/sp1/preview.png", {40, 30}, "PNG");
+        auto& app = f.start();
+        select(app, "data/system.def");
+        app.set_default_screenpack();
+        select(app, "data/sp1/system.def");
+        app.load_screenpack();
+        const QByteArray ini = f.engine_dir.read("save/config.ini");
+        QVERIFY(app._sp_preview_path.has_value());
+        f.dialogs.clear();
+
+        app.delete_screenpack();
+        QVERIFY(f.dialogs.boxes.empty());
+        QCOMPARE(app.sp_model->rowCount(), 1);
+        QVERIFY(!app.active_motif_path.has_value());
+        QCOMPARE(app.sp_label->text(), QString("(not loaded)"));
+        QCOMPARE(f.find<QLabel>("current_motif")->text(), QString("(none)"));
+        QCOMPARE(app.default_motif_path.value_or(""), QString("data/system.def"));
+        QCOMPARE(f.engine_dir.read("save/config.ini"), ini);
+        QVERIFY(!f.engine_dir.read("configurator/Taviro_Configurator.ini").contains("Current = data/sp1"));
+        // The preview went with the row.
+        QVERIFY(!app._sp_preview_path.has_value());
+        QCOMPARE(canvas_image_size(f), QSize());
+        app.enlarge_sp_preview();
+        QCOMPARE(f.dialogs.single().text, QString("No preview image available."));
+    }
+
+    void restore_shows_the_stored_screenpack_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("selected_row");
+        QTest::newRow("listed current is selected") << QByteArray("Current = ./data/sp1/system.def\n") << "sp1" << "sp1  (./data/sp1/system.def)" << 1;
+        QTest::newRow("unlisted current shows its folder") << QByteArray("Current = packs/gone/system.def\n") << "gone"
+                                                           << "gone  (packs/gone/system.def)" << -1;
+        QTest::newRow("only a default: selected, label untouched") << QByteArray("Default = data/sp1/system.def\n") << "(not loaded)" << "(none)" << 1;
+    }
+    void restore_shows_the_stored_screenpack()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, label);
+        QFETCH(QString, current);
+        QFETCH(int, selected_row);
+        AppOptions options;
+        options.settings = "[ScreenPack]\n" + stored;
+        AppFixture f(options);
+        f.engine_dir.write("data/system.def", "");
+        f.engine_dir.write("data/sp1/system.def", "");
+        auto& app = f.start();
+        QCOMPARE(app.sp_label->text(), label);
+        QCOMPARE(f.find<QLabel>("current_motif")->text(), current);
+        const int want = selected_row < 0 ? -1 : row_of(app, "data/sp1/system.def");
+        QCOMPARE(selected(app), want);
+    }
+
+    void browse_lifebar_records_the_choice()
+    {
+        AppFixture f;
+        standard_engine(f);
+        auto& app = f.start();
+        f.dialogs.open_file_answers = {f.engine_dir.file("data/fight.def")};
+        f.find<QPushButton>("btn_lb_browse")->click();
+        QCOMPARE(f.dialogs.last_file_dialog.value(0), QString("Select LifeBar (fight.def)"));
+        QCOMPARE(QFileInfo(f.dialogs.last_file_dialog.value(1)).canonicalFilePath(), QFileInfo(f.engine_dir.file("data")).canonicalFilePath());
+        QCOMPARE(f.dialogs.last_file_dialog.value(2), QString("fight.def / DEF (fight.def *.def);;All (*.*)"));
+        const Box box = f.dialogs.single();
+        QCOMPARE(box.title, QString("LifeBar"));
+        QCOMPARE(box.text, QString("LifeBar path saved."));
+        QCOMPARE(app.lifebar_path, QString("data/fight.def"));
+        QVERIFY(f.engine_dir.read("save/config.ini").contains("LifeBar = data/fight.def"));
+        QVERIFY(f.engine_dir.read("save/config.json").contains("\"lifebar\": \"data/fight.def\""));
+    }
+
+    void failed_engine_write_is_reported_instead_of_success()
+    {
+        AppFixture f;
+        standard_engine(f);
+        f.engine_dir.mkdir("save/config.ini"); // cannot be written
+        auto& app = f.start();
+        select(app, "data/sp1/system.def");
+        app.load_screenpack();
+        const Box box = f.dialogs.single();
+        QCOMPARE(box.kind, QString("error"));
+        QCOMPARE(box.title, QString("Error"));
+        QVERIFY2(box.text.contains("config.ini"), qPrintable(box.text));
+        QVERIFY(f.engine_dir.read("save/config.json").contains("data/sp1/system.def"));
+    }
+
+    void save_writes_the_screenpack_into_both_engine_files()
+    {
+        AppOptions options;
+        options.settings = "[ScreenPack]\nDefault = data/sp1/system.def\nLifeBar = data/sp1/fight.def\n";
+        AppFixture f(options);
+        standard_engine(f);
+        f.engine_dir.write("save/config.ini", "; engine\n[Config]\nMotif = data/system.def\n\n[Sound]\nMasterVolume = 80\n");
+        auto& app = f.start();
+        app.top_action("Save");
+        QCOMPARE(f.engine_dir.read("save/config.ini"),
+                 QByteArray("; engine\n[Config]\nMotif = data/sp1/system.def\nLifeBar = data/sp1/fight.def\n\n[Sound]\nMasterVolume = 80\n"));
+        QVERIFY(f.engine_dir.read("save/config.json").contains("\"Motif\": \"data/sp1/system.def\""));
+    }
+
+    void thumbnail_follows_the_selection()
+    {
+        AppFixture f;
+        standard_engine(f);
+        f.engine_dir.write("data/jpg/system.def", "");
+        f.engine_dir.write("data/none/system.def", "");
+        write_image(f.engine_dir, "data/sp1/preview.png", {300, 200}, "PNG");
+        write_image(f.engine_dir, "data/sp1/logo.png", {10, 10}, "PNG");
+        write_image(f.engine_dir, "data/jpg/preview.jpg", {50, 40}, "JPEG");
+        f.engine_dir.write("data/none/preview.jpeg", "not tried");
+        auto& app = f.start();
+        QVERIFY(app.sp_image_support);
+        select(app, "data/sp1/system.def");
+        QCOMPARE(canvas_image_size(f), QSize(176, 117));
+        QCOMPARE(QFileInfo(app._sp_preview_path.value_or("")).fileName(), QString("preview.png"));
+        QVERIFY(app.sp_photo.pixelColor(88, 58).blue() > 150);
+        select(app, "data/jpg/system.def");
+        QCOMPARE(canvas_image_size(f), QSize(50, 40)); // small images keep their size
+        select(app, "data/none/system.def");
+        QCOMPARE(canvas_image_size(f), QSize());
+        QVERIFY(!app._sp_preview_path.has_value());
+        app.enlarge_sp_preview();
+        QCOMPARE(f.dialogs.single().title, QString("Preview"));
+        QCOMPARE(f.dialogs.single().text, QString("No preview image available."));
+    }
+
+    void without_image_support_a_placeholder_stands_in()
+    {
+        AppFixture f;
+        standard_engine(f);
+        write_image(f.engine_dir, "data/sp1/logo.png", {30, 30}, "PNG");
+        auto& app = f.start();
+        app.sp_image_support = false;
+        select(app, "data/sp1/system.def");
+        QCOMPARE(canvas_placeholder(f), QString("preview.png"));
+        QCOMPARE(canvas_image_size(f), QSize());
+        QCOMPARE(QFileInfo(app._sp_preview_path.value_or("")).fileName(), QString("logo.png"));
+        f.find<taviro::PreviewCanvas>("sp_canvas")->setFocus();
+        QTest::mouseClick(f.find<taviro::PreviewCanvas>("sp_canvas"), Qt::LeftButton);
+        const Box box = f.dialogs.single();
+        QCOMPARE(box.kind, QString("info"));
+        QCOMPARE(box.title, QString("Preview"));
+        QVERIFY(box.text.contains("image libraries"));
+        QVERIFY(!f.find<QWidget>("sp_preview_window"));
+    }
+
+    void enlarged_view_shrinks_to_fit_data()
+    {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << QSize(960, 540);
+        QTest::newRow("1000x2000") << QSize(1000, 2000) << QSize(360, 720);
+        QTest::newRow("1366x768") << QSize(1366, 768) << QSize(960, 539);
+        QTest::newRow("800x600") << QSize(800, 600) << QSize(800, 600);
+    }
+    void enlarged_view_shrinks_to_fit()
+    {
+        QFETCH(QSize, image);
+        QFETCH(QSize, shown);
+        AppFixture f;
+        standard_engine(f);
+        write_image(f.engine_dir, "data/sp1/preview.png", image, "PNG");
+        auto& app = f.start();
+        select(app, "data/sp1/system.def");
+        app.enlarge_sp_preview();
+        QVERIFY(f.dialogs.boxes.empty());
+        auto* window = f.find<QWidget>("sp_preview_window");
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QString("preview.png"));
+        QVERIFY(window->isWindow());
+        QCOMPARE(app.sp_photo_large.size(), shown);
+        QCOMPARE(window->findChild<QLabel*>("sp_preview_image")->pixmap().size(), shown);
+        window->findChild<QPushButton*>("btn_sp_preview_close")->click();
+        QTRY_VERIFY(!f.find<QWidget>("sp_preview_window"));
+    }
+
+    void undecodable_image_is_reported_without_an_empty_window()
+    {
+        AppFixture f;
+        standard_engine(f);
+        write_image(f.engine_dir, "data/sp1/preview.png", {64, 64}, "PNG");
+        auto& app = f.start();
+        select(app, "data/sp1/system.def");
+        QVERIFY(app._sp_preview_path.has_value());
+        // Keep the header, lose the pixel data.
+        const QByteArray whole = f.engine_dir.read("data/sp1/preview.png");
+        f.engine_dir.write("data/sp1/preview.png", whole.left(40));
+        app.enlarge_sp_preview();
+        const Box box = f.dialogs.single();
+        QCOMPARE(box.kind, QString("error"));
+        QCOMPARE(box.title, QString("Error"));
+        QVERIFY(!box.text.isEmpty());
+        QVERIFY(!f.find<QWidget>("sp_preview_window"));
+        // In the box the same file shows nothing.
+        app.sp_tree->clearSelection();
+        select(app, "data/sp1/system.def");
+        QCOMPARE(canvas_image_size(f), QSize());
+        QVERIFY(!app._sp_preview_path.has_value());
+    }
+};
+
+TAVIRO_TEST(ScreenPacksPageTest)
+#include "screenpacks_ui_test.moc"
