@@ -34,7 +34,10 @@ RosterEditDialog::RosterEditDialog(QWidget* parent, Kind kind, const QStringList
     auto* hint = new QLabel(t(QStringLiteral("display_name_hint")), this);
     hint->setObjectName(QStringLiteral("edit_hint"));
     hint->setWordWrap(true);
-    hint->setMaximumWidth(character ? 460 : 440);
+    // Wrapped at a fixed width; a grid cannot work out a wrapped label's height.
+    const int wrap = character ? 460 : 440;
+    hint->setFixedWidth(wrap);
+    hint->setMinimumHeight(hint->heightForWidth(wrap));
     hint->setStyleSheet(QStringLiteral("color: #444;"));
     hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(hint, 0, 0, 1, 2, Qt::AlignLeft);

@@ -72,16 +72,16 @@ QFrame* make_page(TaviroConfigurator& app, const QString& page_name, QWidget** s
     return page;
 }
 
-ButtonKeyList make_side_buttons(QWidget* column, const std::vector<SideButton>& specs,
+ButtonKeyList make_side_buttons(QWidget* column, const std::vector<SideButton>& wanted,
                                 bool fill_column)
 {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     ButtonKeyList out;
-    for (const SideButton& spec : specs) {
+    for (const SideButton& entry : wanted) {
         auto* b = new QPushButton(column);
-        b->setObjectName(QString::fromLatin1(spec.object_name));
+        b->setObjectName(QString::fromLatin1(entry.object_name));
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
         b->setStyleSheet(QStringLiteral("QPushButton { background: #333; color: white; border: 0; padding: 5px 6px; margin: 4px; }"
@@ -93,7 +93,7 @@ ButtonKeyList make_side_buttons(QWidget* column, const std::vector<SideButton>& 
             b->setFixedWidth(b->fontMetrics().averageCharWidth() * 14 + 20);
             layout->addWidget(b, 0, Qt::AlignHCenter);
         }
-        out.emplace_back(b, QString::fromLatin1(spec.key));
+        out.emplace_back(b, QString::fromLatin1(entry.key));
     }
     layout->addStretch(1);
     return out;
