@@ -102,13 +102,13 @@ bool read_ini(const QString& path, IniDocument& doc, QString* error)
     }
     if (!is_file(path)) {
         if (error)
-            *error = QStringLiteral("not a file");
+            *error = QStringLiteral("it is a folder, not a file");
         return false;
     }
     const auto bytes = read_file(path);
     if (!bytes) {
         if (error)
-            *error = QStringLiteral("cannot be read");
+            *error = QStringLiteral("the file cannot be read");
         return false;
     }
     doc = IniDocument::parse(*bytes);
@@ -144,13 +144,13 @@ JsonFileRead read_json_file(const QString& path)
     if (!is_file(path)) {
         r.state = QFileInfo::exists(path) ? JsonFileRead::State::Unreadable : JsonFileRead::State::Missing;
         if (r.state == JsonFileRead::State::Unreadable)
-            r.error = QStringLiteral("not a file");
+            r.error = QStringLiteral("it is a folder, not a file");
         return r;
     }
     const auto bytes = read_file(path);
     if (!bytes) {
         r.state = JsonFileRead::State::Unreadable;
-        r.error = QStringLiteral("cannot be read");
+        r.error = QStringLiteral("the file cannot be read");
         return r;
     }
     r.had_bom = bytes->startsWith("\xEF\xBB\xBF");

@@ -1,0 +1,134 @@
+#include "app_fixture.h"
+
+#include "common/text_codec.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+using namespace taviro_test;
+
+namespace {
+
+QByteArray native_lines(QByteArray text)
+{
+    return text.replace("\n", taviro::NEWLINE);
+}
+
+QString saved_text(const AppFixture& f)
+{
+    return QStringLiteral("Saved to:\n") + QDir::toNativeSeparators(QDir(f.engine()).filePath("save/config.ini"));
+}
+
+} // namespace
+
+class ConfigPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void save_right_after_start_writes_the_initial_values()
+    {
+        AppFixture f;
+        auto& app = f.start();
+        (void)app;
+        f.find<QPushButton>("cfg_save")->click();
+        const Box box = f.dialogs.single();
+        QCOMPARE(box.kind, QString("info"));
+        QCOMPARE(box.title, QString("Config"));
+        QCOMPARE(box.text, saved_text(f));
+        QCOMPARE(f.engine_dir.read("save/config.ini"),
+                 native_lines("[Video]\nRenderMode = OpenGL 3.3\nGameWidth = 1280\nGameHeight = 720\nFullscreen = 0\nVSync = 1\n"
+                              "KeepAspect = 1\nStretched = 1\nMSAA = 0\nWindowedBorderless = 0\nBorderless = 0\n\n"));
+        QCOMPARE(f.engine_dir.read("save/config.json"),
+                 native_lines("{\n  \"Video\": {\n    \"RenderMode\": \"OpenGL 3.3\",\n    \"GameWidth\": 1280,\n    \"GameHeight\": 720,\n"
+                              "    \"Fullscreen\": false,\n    \"VSync\": true,\n    \"KeepAspect\": true,\n    \"Stretched\": true,\n"
+                              "    \"MSAA\": 0,\n    \"WindowedBorderless\": false,\n    \"Borderless\": false\n  }\n}"));
+    }
+
+    void load_shows_values_not_offered_and_save_writes_them_back()
+    {
+        AppFixture f;
+        f.engine_dir.write("save/config.ini", "[Video]\nGameWidth = 800\nMSAA = lots\nRenderMode = Vulkan\n");
+        f.engine_dir.write("save/config.json", "{\"Video\": {\"VSync\": false, \"Fullscreen\": true}}");
+        auto& app = f.start();
+        auto* width = f.find<QComboBox>("cfg_GameWidth");
+        auto* height = f.find<QComboBox>("cfg_GameHeight");
+        height->setCurrentText("1080"); // picked by the user, absent from the files
+        QCOMPARE(app.config_vars["GameHeight"], QString("1080"));
+        f.find<QPushButton>("cfg_load")->click();
+        const Box box = f.dialogs.single();
+        QCOMPARE(box.title, QString("Config"));
+        QCOMPARE(box.text, QString("Settings loaded from save folder."));
+        QCOMPARE(width->currentText(), QString("800"));
+        QVERIFY(!width->isEditable());
+        QCOMPARE(height->currentText(), QString("1080"));
+        QCOMPARE(f.find<QComboBox>("cfg_MSAA")->currentText(), QString("0"));
+        QCOMPARE(f.find<QComboBox>("cfg_RenderMode")->currentText(), QString("Vulkan 1.3"));
+        QCOMPARE(f.find<QComboBox>("cfg_VSync")->currentText(), QString("Disabled"));
+        QCOMPARE(f.find<QComboBox>("cfg_Fullscreen")->currentText(), QString("Yes"));
+        f.dialogs.clear();
+        app.save_config_ini();
+        const QByteArray ini = f.engine_dir.read("save/config.ini");
+        QVERIFY2(ini.startsWith("[Video]\nGameWidth = 800\nMSAA = 0\nRenderMode = Vulkan 1.3\n"), ini.constData());
+        QVERIFY(ini.contains("GameHeight = 1080"));
+        QVERIFY(f.engine_dir.read("save/config.json").contains("\"GameWidth\": 800"));
+    }
+
+    void messages_for_missing_folder_and_files()
+    {
+        AppFixture f;
+        auto& app = f.start();
+        app.load_config_ini();
+        QCOMPARE(f.dialogs.single().text, QString("No config.ini found in save folder."));
+        QCOMPARE(f.dialogs.single().kind, QString("info"));
+
+        AppOptions no_engine;
+        no_engine.with_engine = false;
+        no_engine.program_in_engine = false;
+        AppFixture empty(no_engine);
+        auto& bare = empty.start();
+        bare.load_config_ini();
+        bare.save_config_ini();
+        QCOMPARE(empty.dialogs.boxes.size(), size_t(2));
+        for (const Box& b : empty.dialogs.boxes) {
+            QCOMPARE(b.kind, QString("warning"));
+            QCOMPARE(b.text, QString("Select Taviro executable first."));
+        }
+    }
+
+    void save_failures_are_reported_data()
+    {
+        QTest::addColumn<QString>("blocker");  // what stands in the way
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("starts");
+        QTest::addColumn<bool>("saved_line");
+        QTest::newRow("save folder is a file") << "save" << "error" << "" << false;
+        QTest::newRow("config.ini is a folder") << "save/config.ini/" << "error" << "Could not write config.ini:\n" << false;
+        QTest::newRow("config.json does not parse") << "save/config.json" << "warning" << "config.json could not be read" << true;
+        QTest::newRow("config.json is a folder") << "save/config.json/" << "warning" << "config.json could not be read" << true;
+    }
+    void save_failures_are_reported()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(QString, kind);
+        QFETCH(QString, starts);
+        QFETCH(bool, saved_line);
+        AppFixture f;
+        if (blocker.endsWith('/'))
+            f.engine_dir.mkdir(blocker);
+        else
+            f.engine_dir.write(blocker, "{\"Video\": ");
+        auto& app = f.start();
+        app.save_config_ini();
+        const Box box = f.dialogs.single();
+        QCOMPARE(box.kind, kind);
+        QVERIFY2(box.text.startsWith(starts) && box.text.size() > starts.size(), qPrintable(box.text));
+        QCOMPARE(box.text.endsWith(saved_text(f)), saved_line);
+        QVERIFY(!box.text.contains("Saved to") || saved_line);
+        if (blocker == "save/config.json")
+            QCOMPARE(f.engine_dir.read("save/config.json"), QByteArray("{\"Video\": "));
+    }
+};
+
+TAVIRO_TEST(ConfigPageTest)
+#include "config_page_ui_test.moc"
