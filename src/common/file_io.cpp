@@ -23,17 +23,26 @@ std::optional<QByteArray> read_file(const QString& path, qint64 max_bytes)
 
 bool write_file_atomic(const QString& path, const QByteArray& data, QString* error)
 {
+    // Unbuffered: with a write buffer, commit() ignores a failure of its own
+    // final flush and puts a cut-short file in place of the old one.
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = f.errorString();
         return false;
     }
-    if (f.write(data) != data.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
+    // A short write carries no reason; the next attempt fails with the
+    // system's reason ("File too large", "No space left on device").
+    qint64 done = 0;
+    while (done < data.size()) {
+        const qint64 n = f.write(data.constData() + done, data.size() - done);
+        if (n <= 0) {
+            if (error)
+                *error = f.errorString();
+            f.cancelWriting();
+            return false;
+        }
+        done += n;
     }
     if (!f.commit()) {
         if (error)

@@ -1,0 +1,137 @@
+// The video settings page's Save and the ScreenPacks page's Load and Set
+// Default when the engine config files or the settings file cannot be
+// written: a box says what failed, the other files are written, the blocked
+// ones stay as they were, and the action works once the obstacle is gone.
+#include "fault_support.h"
+
+#include "common/row_table_model.h"
+
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTreeView>
+
+using namespace taviro_test;
+using taviro::TaviroConfigurator;
+
+namespace {
+
+const QString NEW_MOTIF = QStringLiteral("data/sp1/system.def");
+
+void select_screenpack(TaviroConfigurator& app, const QString& path)
+{
+    for (int r = 0; r < app.sp_model->rowCount(); ++r)
+        if (app.sp_model->cell(r, 1) == path)
+            app.sp_tree->selectionModel()->setCurrentIndex(app.sp_model->index(r, 0),
+                                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+} // namespace
+
+class PageFaultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void video_save_reports_its_failures_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text"); // a part of the box text
+        QTest::addColumn<bool>("ini_written");
+        QTest::newRow("save folder is a file") << "save is a file" << "error" << "Error" << "Not a directory" << false;
+        QTest::newRow("config.ini is a folder") << "config.ini is a folder" << "error" << "Error"
+                                                << "Could not write config.ini:\nit is a folder" << false;
+        QTest::newRow("config.json is a folder") << "config.json is a folder" << "warning" << "Config"
+                                                 << "config.json could not be read and was left unchanged" << true;
+        QTest::newRow("write fails midway") << "write fails midway" << "error" << "Error"
+                                            << "Could not write config.ini:\nFile too large" << false;
+    }
+    void video_save_reports_its_failures()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(bool, ini_written);
+        AppFixture f;
+        write_fault_engine(f.engine_dir);
+        f.start();
+        const Fault blocker = make_fault(f.engine_dir, fault);
+        const Snapshot before = snapshot(f.engine());
+        f.dialogs.clear();
+        under_fault(blocker, [&] { f.find<QPushButton>("cfg_save")->click(); });
+
+        const Box box = f.dialogs.single();
+        QCOMPARE(box.kind, kind);
+        QCOMPARE(box.title, title);
+        QVERIFY2(box.text.contains(text, Qt::CaseInsensitive), qPrintable(box.text));
+        QCOMPARE(box.text.contains("Saved to"), ini_written);
+        std::map<QString, QString> written;
+        if (ini_written)
+            written[CONFIG_INI] = QStringLiteral("[Video]");
+        expect_only_written(before, snapshot(f.engine()), written);
+
+        blocker.remove();
+        f.dialogs.clear();
+        f.find<QPushButton>("cfg_save")->click();
+        QCOMPARE(f.dialogs.single().kind, QString("info"));
+        QVERIFY(f.dialogs.single().text.startsWith("Saved to:\n"));
+        QVERIFY(f.engine_dir.read(CONFIG_INI).contains("[Video]"));
+        QVERIFY(f.engine_dir.read(CONFIG_JSON).contains("\"Video\": {"));
+        if (fault != QLatin1String("save is a file")) // else the engine's files went with the folder
+            QVERIFY(f.engine_dir.read(CONFIG_INI).contains("[Sound]\nMasterVolume = 80"));
+    }
+
+    void screenpack_choice_reports_its_failures_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("success"); // the box once the obstacle is gone
+        for (const char* fault : {"write fails midway", "config.json is a folder", "program folder is a file"}) {
+            QTest::addRow("load, %s", fault) << "load" << fault << "ScreenPack loaded and saved.";
+            QTest::addRow("set default, %s", fault) << "set default" << fault << "Default ScreenPack set and saved.";
+        }
+    }
+    void screenpack_choice_reports_its_failures()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, fault);
+        QFETCH(QString, success);
+        AppFixture f;
+        write_fault_engine(f.engine_dir);
+        TaviroConfigurator& app = f.start();
+        const auto run = [&] {
+            select_screenpack(app, NEW_MOTIF);
+            f.find<QPushButton>(action == QLatin1String("load") ? "btn_sp_load" : "btn_sp_default")->click();
+        };
+
+        const Fault blocker = make_fault(f.engine_dir, fault);
+        const Snapshot before = snapshot(f.engine());
+        f.dialogs.clear();
+        under_fault(blocker, run);
+
+        const Box box = f.dialogs.single();
+        QCOMPARE(box.kind, QString("error"));
+        QCOMPARE(box.title, QString("Error"));
+        std::map<QString, QString> written;
+        for (const QString& rel : {SETTINGS, CONFIG_INI, CONFIG_JSON}) {
+            const QString path = QDir::toNativeSeparators(f.engine_dir.file(rel));
+            QCOMPARE(box.text.contains(path), blocker.blocked.contains(rel));
+            if (!blocker.blocked.contains(rel))
+                written[rel] = NEW_MOTIF;
+        }
+        expect_only_written(before, snapshot(f.engine()), written);
+        QCOMPARE(*app.active_motif_path, NEW_MOTIF); // the page keeps the choice
+
+        blocker.remove();
+        f.dialogs.clear();
+        run();
+        QCOMPARE(f.dialogs.single().kind, QString("info"));
+        QCOMPARE(f.dialogs.single().text, success);
+        for (const QString& rel : {SETTINGS, CONFIG_INI, CONFIG_JSON})
+            QVERIFY2(f.engine_dir.read(rel).contains(NEW_MOTIF.toUtf8()), qPrintable(rel));
+        QVERIFY(f.engine_dir.read(CONFIG_JSON).contains("\"Engine\": 7"));
+    }
+};
+
+TAVIRO_TEST(PageFaultsTest)
+#include "page_faults_ui_test.moc"
