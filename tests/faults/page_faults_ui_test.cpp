@@ -5,6 +5,9 @@
 #include "fault_support.h"
 
 #include "common/row_table_model.h"
+#include "tournament/tournament_manager.h"
+
+#include <QComboBox>
 
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -130,6 +133,32 @@ private slots:
         for (const QString& rel : {SETTINGS, CONFIG_INI, CONFIG_JSON})
             QVERIFY2(f.engine_dir.read(rel).contains(NEW_MOTIF.toUtf8()), qPrintable(rel));
         QVERIFY(f.engine_dir.read(CONFIG_JSON).contains("\"Engine\": 7"));
+    }
+
+    void a_bracket_saved_over_an_earlier_one_that_fails_midway_keeps_it()
+    {
+        AppFixture f;
+        write_fault_engine(f.engine_dir);
+        TaviroConfigurator& app = f.start();
+        const QStringList names = {"Kung Fu Man", "Lina", "Ryu"};
+        for (int i = 0; i < names.size(); ++i)
+            app.tourney->participant_slots[static_cast<size_t>(i)].combo->setEditText(names[i]);
+        app.tourney->draw();
+        const QString target = f.engine_dir.write("brackets/cup.json", "{\"earlier\": true}");
+        const Snapshot before = snapshot(f.engine());
+
+        f.dialogs.clear();
+        f.dialogs.save_file_answers.push_back(target);
+        under_fault(make_fault(f.engine_dir, "write fails midway"), [&] { app.tourney->save_bracket(); });
+        QCOMPARE(f.dialogs.single().kind, QString("error"));
+        QVERIFY2(f.dialogs.single().text.contains("File too large"), qPrintable(f.dialogs.single().text));
+        expect_only_written(before, snapshot(f.engine()));
+
+        f.dialogs.clear();
+        f.dialogs.save_file_answers.push_back(target);
+        app.tourney->save_bracket();
+        QCOMPARE(f.dialogs.single().kind, QString("info"));
+        QVERIFY(f.engine_dir.read("brackets/cup.json").contains("Kung Fu Man"));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "i18n/translations.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTreeView>
@@ -98,6 +99,28 @@ private slots:
         QVERIFY(f.engine_dir.read(ROSTER).endsWith("[Options]\narcade.maxmatches = 6\n"));
         if (fault != QLatin1String("save is a file")) // else the engine's files went with the folder
             QVERIFY(f.engine_dir.read(CONFIG_INI).contains("[Sound]\nMasterVolume = 80\n"));
+    }
+
+    void a_roster_folder_at_start_up_is_silent_until_save_names_it()
+    {
+        AppFixture f;
+        write_fault_engine(f.engine_dir);
+        QFile::remove(f.engine_dir.file(ROSTER));
+        f.engine_dir.mkdir(ROSTER);
+        TaviroConfigurator& app = f.start();
+        QCOMPARE(f.dialogs.boxes.size(), size_t(0));
+        QCOMPARE(app.char_model->rowCount(), 0);
+        change_everything(app);
+        const Snapshot before = snapshot(f.engine());
+
+        f.find<QPushButton>("btn_save")->click();
+        const Box box = f.dialogs.single();
+        QCOMPARE(box.kind, QString("error"));
+        QVERIFY2(box.text.contains(QDir::toNativeSeparators(f.engine_dir.file(ROSTER))), qPrintable(box.text));
+        QCOMPARE(box.text.count(QLatin1Char('\n')), 0); // that file alone
+        expect_only_written(before, snapshot(f.engine()),
+                            {{SETTINGS, NEW_MOTIF}, {CONFIG_INI, NEW_MOTIF}, {CONFIG_JSON, NEW_MOTIF}});
+        QVERIFY(QFileInfo(f.engine_dir.file(ROSTER)).isDir());
     }
 
     void background_writes_fail_silently_and_keep_the_change_data()
