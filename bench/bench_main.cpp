@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QMainWindow>
 #include <QRadioButton>
 #include <QStringListModel>
@@ -87,6 +88,17 @@ size_t read_floor(const fs::path& walk_root, const std::vector<fs::path>& read_r
     return bytes + entries;
 }
 
+// Notes the first paint of the watched window.
+struct PaintWatch : QObject {
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
 struct Instance {
     QMainWindow window;
     SilentDialogs dialogs;
@@ -116,22 +128,29 @@ int main(int argc, char** argv)
     QDir().mkpath(program);
     const int runs = 5;
 
-    // Start-up to the first paint of the window.
+    // Start-up to the first paint of the window (the silent Load All runs
+    // right after it), and on to the end of that Load All.
+    double full_startup = 0;
+    std::vector<double> fulls;
     const double startup = median_ms(runs, [&] {
         QElapsedTimer t;
         t.start();
         Instance in;
-        in.app = std::make_unique<TaviroConfigurator>(&in.window, program, QStringLiteral("en_US"), std::mt19937(1), in.dialogs);
+        PaintWatch watch;
+        in.window.installEventFilter(&watch);
+        in.app = std::make_unique<TaviroConfigurator>(&in.window, program, QStringLiteral("en_US"), std::mt19937(1), in.dialogs,
+                                                      StartUpLoad::AfterFirstPaint);
         in.window.show();
-        const double ms = in.window.isVisible() ? t.nsecsElapsed() / 1e6 : 0;
-        // The offscreen platform paints on show; flush it and count it.
-        QCoreApplication::processEvents();
+        while (!watch.painted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double painted = t.nsecsElapsed() / 1e6;
-        // Let a deferred silent Load All finish before the window goes.
-        QCoreApplication::processEvents();
-        (void)ms;
+        while (!in.app->start_up_complete)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        fulls.push_back(t.nsecsElapsed() / 1e6);
         return painted;
     });
+    std::sort(fulls.begin(), fulls.end());
+    full_startup = fulls[fulls.size() / 2];
 
     Instance in;
     in.app = std::make_unique<TaviroConfigurator>(&in.window, program, QStringLiteral("en_US"), std::mt19937(1), in.dialogs);
@@ -199,6 +218,7 @@ int main(int argc, char** argv)
     std::printf("| %-44s | %12s | %14s | ratio |\n", "figure (median of 5)", "measured", "floor / goal");
     std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(14, '-').c_str(), std::string(16, '-').c_str(), std::string(7, '-').c_str());
     print_row("start-up to first paint", startup, 100, "ms", false);
+    print_row("start-up until the silent Load All is done", full_startup, load_floor, "ms", true);
     print_row("Load All (floor: walk tree + read defs)", load_all, load_floor, "ms", true);
     print_row("Automatic on chars/ (floor: walk + read)", automatic, auto_floor, "ms", true);
     print_row("refresh choices into all boxes", refresh, 20, "ms", false);

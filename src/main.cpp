@@ -14,7 +14,8 @@ int main(int argc, char** argv)
     taviro::QtDialogs dialogs;
     std::random_device seed;
     taviro::TaviroConfigurator configurator(&window, QCoreApplication::applicationDirPath(), QLocale::system().name(),
-                                            std::mt19937(seed()), dialogs);
+                                            std::mt19937(seed()), dialogs,
+                                            taviro::StartUpLoad::AfterFirstPaint);
     // Used by scripts/screenshots.sh to open the window on a given page.
     if (qEnvironmentVariableIsSet("TAVIRO_SCREENSHOT_MODE"))
         configurator.switch_tab(qEnvironmentVariable("TAVIRO_SHOT_PAGE", QStringLiteral("Quick Versus")));

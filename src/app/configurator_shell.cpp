@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ QString same_folder_key(const QString& folder)
 } // namespace
 
 TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& program_dir, const QString& locale_name,
-                                       std::mt19937 random, Dialogs& dialog_seam)
+                                       std::mt19937 random, Dialogs& dialog_seam, StartUpLoad load)
     : root(root_window)
     , current_motif(QStringLiteral("(none)"))
     , default_motif(QStringLiteral("(none)"))
@@ -69,6 +70,30 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
     setup_style();
     build_ui();
     apply_language();
+    if (load == StartUpLoad::Immediate) {
+        complete_start_up();
+        return;
+    }
+    root->installEventFilter(this);
+    // Should the window never be painted (started minimised), load anyway.
+    QTimer::singleShot(1000, this, [this] { complete_start_up(); });
+}
+
+bool TaviroConfigurator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == root && !start_up_complete && (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest)) {
+        root->removeEventFilter(this);
+        // Queued, so the paint in progress reaches the screen first.
+        QTimer::singleShot(0, this, [this] { complete_start_up(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TaviroConfigurator::complete_start_up()
+{
+    if (start_up_complete)
+        return;
+    start_up_complete = true;
     if (!base_path.isEmpty())
         load_all(true);
     restore_screenpack_ui();

@@ -32,6 +32,7 @@ class QStackedLayout;
 class QStringListModel;
 class QTreeView;
 class QWidget;
+class QEvent;
 
 namespace taviro {
 
@@ -55,14 +56,20 @@ struct NavButton {
 
 using ButtonKeyList = std::vector<std::pair<QAbstractButton*, QString>>;
 
+// When start-up's silent Load All runs: inside the constructor, or right
+// after the window's first paint so the window shows at once on a large
+// collection (the result is the same).
+enum class StartUpLoad { Immediate, AfterFirstPaint };
+
 class TaviroConfigurator : public QObject {
     Q_OBJECT
 public:
     // `program_folder` holds the settings file; `locale_name` is the system
     // locale name ("pt_BR"); `dialogs` outlives the object.
     TaviroConfigurator(QMainWindow* root, const QString& program_folder, const QString& locale_name,
-                       std::mt19937 rng, Dialogs& dialogs);
+                       std::mt19937 rng, Dialogs& dialogs, StartUpLoad load = StartUpLoad::Immediate);
     ~TaviroConfigurator() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // --- Application shell: start-up, window, actions (src/app/configurator_shell.cpp)
     void setup_style();
@@ -74,6 +81,10 @@ public:
     void browse_executable();
     void auto_detect_folder();
     void load_all(bool silent = false);
+    // The last start-up steps: the silent Load All (with an engine folder) and
+    // the screenpack view. Runs once.
+    void complete_start_up();
+    bool start_up_complete = false;
     // Sets base_path; a change to another folder forgets the roster.
     void set_base_path(const QString& folder);
     void set_exe_display(const QString& name);

@@ -19,18 +19,18 @@ CharacterChoices build_character_choices(const std::vector<QStringList>& rows)
         if (name == QLatin1String("space") || name == QLatin1String("randomselect"))
             continue;
         const QString target = path.isEmpty() ? name : path;
-        const QString candidates[] = {
-            name,
-            name + QStringLiteral("  (") + last_component(path) + QLatin1Char(')'),
-            name + QStringLiteral("  (") + _norm_rel(path) + QLatin1Char(')'),
-            name + QStringLiteral("  (") + path + QLatin1Char(')'),
-        };
-        QString key = candidates[std::size(candidates) - 1];
-        for (const QString& candidate : candidates) {
+        // The plain name first; the longer keys are built only on a clash.
+        QString key = name;
+        auto taken = [&out, &target](const QString& candidate) {
             auto it = out.launch_map.constFind(candidate);
-            if (it == out.launch_map.constEnd() || *it == target) {
-                key = candidate;
-                break;
+            return it != out.launch_map.constEnd() && *it != target;
+        };
+        if (taken(key)) {
+            key = name + QStringLiteral("  (") + last_component(path) + QLatin1Char(')');
+            if (taken(key)) {
+                key = name + QStringLiteral("  (") + _norm_rel(path) + QLatin1Char(')');
+                if (taken(key))
+                    key = name + QStringLiteral("  (") + path + QLatin1Char(')');
             }
         }
         out.launch_map.insert(key, target);

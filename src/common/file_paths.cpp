@@ -12,6 +12,15 @@ QString relative_inside(const QString& folder, const QString& file)
         return {};
     const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const QString target = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    // The common case (a file found by walking the folder) needs no QDir.
+    if (target.size() > base.size() + 1 && target.startsWith(base, cs) && target[base.size()] == u'/'
+        && !base.endsWith(u'/'))
+        return target.mid(base.size() + 1);
     const QString rel = QDir(base).relativeFilePath(target);
     if (rel.isEmpty() || rel == QLatin1String("..") || rel.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(rel))
         return {};

@@ -64,26 +64,44 @@ QStringList list_sound_files(const QString& engine_folder)
     const QString sound = QDir(engine_folder).filePath(QStringLiteral("sound"));
     if (!QFileInfo(sound).isDir())
         return {};
-    QStringList found;
+    // One walk with every pattern; each file is then placed as if the
+    // patterns had been searched one after another: by its first matching
+    // pattern, then in walk order. The final order is by lower case, stable.
+    const QStringList patterns = sound_file_patterns();
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    struct Found {
+        QString lower;
+        int pattern;
+        size_t walk;
+        QString rel;
+    };
+    std::vector<Found> found;
     QSet<QString> seen;
-    for (const QString& pattern : sound_file_patterns()) {
-        for (const QString& file : find_files(sound, {pattern})) {
-            const QString rel = relative_inside(engine_folder, file);
-            if (rel.isEmpty() || seen.contains(rel))
-                continue;
-            seen.insert(rel);
-            found << rel;
-        }
+    const std::vector<QString> files = find_files(sound, patterns);
+    found.reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        const QString rel = relative_inside(engine_folder, files[i]);
+        if (rel.isEmpty() || seen.contains(rel))
+            continue;
+        seen.insert(rel);
+        int pattern = 0;
+        while (pattern < patterns.size() && !rel.endsWith(patterns[pattern].mid(1), cs))
+            ++pattern;
+        found.push_back({rel.toLower(), pattern, i, rel});
     }
-    std::vector<std::pair<QString, QString>> keyed;
-    keyed.reserve(size_t(found.size()));
-    for (const QString& rel : std::as_const(found))
-        keyed.emplace_back(rel.toLower(), rel);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.lower != b.lower)
+            return a.lower < b.lower;
+        return a.pattern != b.pattern ? a.pattern < b.pattern : a.walk < b.walk;
+    });
     QStringList sorted;
-    sorted.reserve(found.size());
-    for (const auto& entry : keyed)
-        sorted << entry.second;
+    sorted.reserve(qsizetype(found.size()));
+    for (const Found& f : found)
+        sorted << f.rel;
     return sorted;
 }
 

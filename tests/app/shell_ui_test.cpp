@@ -2,7 +2,10 @@
 
 #include "common/text_codec.h"
 #include "i18n/languages.h"
+#include "common/row_table_model.h"
 #include "i18n/translations.h"
+
+#include <QStringListModel>
 
 #include <QComboBox>
 #include <QDir>
@@ -179,6 +182,32 @@ private slots:
             + "[ScreenPack]" + nl + "Current = data/system.def" + nl + "Default = " + nl + "LifeBar = data/fight.def" + nl + nl
             + "[CharacterNames]" + nl + nl + "[StageNames]" + nl + "stages/dojo.def = Dojo" + nl + nl;
         QCOMPARE(f.engine_dir.read("configurator/Taviro_Configurator.ini"), expected);
+    }
+
+    void deferred_start_up_load_gives_the_same_result()
+    {
+        auto prepare = [](AppFixture& f) {
+            f.engine_dir.write("data/select.def", "[Characters]\nchars/a/a.def, stages/s.def\nb\n\n[ExtraStages]\nstages/s.def\n");
+            f.engine_dir.write("chars/a/a.def", "[Info]\nname = \"Alpha\"\n");
+            f.engine_dir.write("stages/s.def", "[Info]\nname = \"Stage S\"\n");
+            f.engine_dir.write("data/system.def", "[Info]\nname = \"Motif\"\n");
+        };
+        AppFixture now;
+        prepare(now);
+        auto& a = now.start();
+        AppFixture later({.load = taviro::StartUpLoad::AfterFirstPaint});
+        prepare(later);
+        auto& b = later.start();
+        QVERIFY(!b.start_up_complete);
+        QCOMPARE(b.char_model->rowCount(), 0);
+        later.window->show();
+        QTRY_VERIFY(b.start_up_complete);
+        QCOMPARE(b.char_model->rows(), a.char_model->rows());
+        QCOMPARE(b.stage_model->rows(), a.stage_model->rows());
+        QCOMPARE(b.sp_model->rows(), a.sp_model->rows());
+        QCOMPARE(b.char_launch_map, a.char_launch_map);
+        QCOMPARE(b.char_choices_model->stringList(), a.char_choices_model->stringList());
+        QVERIFY(later.dialogs.boxes.empty());
     }
 
     void save_reports_a_write_failure_instead_of_success()

@@ -33,7 +33,7 @@ taviro::TaviroConfigurator& AppFixture::start()
     }
     window = std::make_unique<QMainWindow>();
     configurator = std::make_unique<taviro::TaviroConfigurator>(window.get(), folder, options.locale,
-                                                                std::mt19937(options.seed), dialogs);
+                                                                std::mt19937(options.seed), dialogs, options.load);
     return *configurator;
 }
 

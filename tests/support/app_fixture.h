@@ -18,6 +18,7 @@ struct AppOptions {
     QString locale = QStringLiteral("en_US");
     unsigned seed = 1;
     QByteArray settings;           // initial settings file, if any
+    taviro::StartUpLoad load = taviro::StartUpLoad::Immediate;
 };
 
 class AppFixture {
