@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for SECONDS (default
 # 10) on its corpus (fuzz/corpus/<target>/, seeded from the test fixtures).
-# A finding is saved as fuzz/corpus/<target>/crash-* and fails the run.
+# Only the fuzz targets (and the core library they link) are built.
+# A finding is saved as fuzz/corpus/<target>/crash-* (or leak-*, timeout-*,
+# oom-*) and fails the run; inputs that found new coverage stay in a scratch
+# copy, so the corpus in the tree changes only by hand.
 # Usage: scripts/fuzz.sh [SECONDS] [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,10 +12,19 @@ seconds=${1:-10}
 shift || true
 scripts/install-deps.sh clang libclang-rt-14-dev >/dev/null
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
-CXX=clang++ BUILD_DIR=$build_dir BUILD_TYPE=RelWithDebInfo scripts/build.sh -DTAVIRO_FUZZ=ON -DTAVIRO_TESTS=OFF >/dev/null
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in fuzz/fuzz_*.cpp; do targets+=("$(basename "$f" .cpp)"); done
+fi
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+  -DTAVIRO_FUZZ=ON -DTAVIRO_TESTS=OFF >/dev/null
+if ! cmake --build "$build_dir" --parallel "$(nproc)" --target "${targets[@]}" >"$build_dir/fuzz-build.log" 2>&1; then
+  grep -E 'error|FAILED' "$build_dir/fuzz-build.log" | head -n 40
+  exit 1
 fi
 status=0
 for t in "${targets[@]}"; do

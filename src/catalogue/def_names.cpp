@@ -175,8 +175,11 @@ QString _norm_rel(const QString& path)
     QString s = path;
     s.replace(QLatin1Char('\\'), QLatin1Char('/'));
     s = s.trimmed();
+    // White space that the prefix uncovered goes too: the result is a
+    // normalised path again, so the settings file (which trims its keys) gives
+    // back the key an override was stored under.
     qsizetype i = 0;
-    while (i < s.size() && (s[i] == u'.' || s[i] == u'/'))
+    while (i < s.size() && (s[i] == u'.' || s[i] == u'/' || s[i].isSpace()))
         ++i;
     return s.mid(i);
 }

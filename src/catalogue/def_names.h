@@ -9,7 +9,9 @@
 namespace taviro {
 
 // Backslashes become "/", blanks at both ends go, then every leading "." and
-// "/" goes. Nothing else changes (letter case, inner segments, trailing "/").
+// "/" goes, with any blank the prefix uncovered, so that normalising twice
+// changes nothing. Nothing else changes (letter case, inner segments,
+// trailing "/").
 QString _norm_rel(const QString& path);
 
 // Cuts a ";" comment that stands outside quotes and trims the rest. Quote

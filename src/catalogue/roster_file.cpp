@@ -97,6 +97,10 @@ RosterText decode_roster(const QByteArray& bytes)
     const QByteArray body = r.bom ? bytes.mid(3) : bytes;
     r.cp1252 = !is_valid_utf8(body);
     r.text = r.cp1252 ? decode_cp1252(body) : QString::fromUtf8(body);
+    // fromUtf8 drops a byte-order mark at the start of what it decodes: a
+    // second mark right after the first is text and must be written back.
+    if (!r.cp1252 && body.startsWith(BOM))
+        r.text.prepend(QChar(0xFEFF));
     return r;
 }
 

@@ -26,13 +26,17 @@ private slots:
         QTest::newRow("leading slashes and dots mixed") << "/./../stages/a.def" << "stages/a.def";
         QTest::newRow("dot folder loses its dot") << ".hidden/x.def" << "hidden/x.def";
         QTest::newRow("inner segments, case, trailing slash stay") << "Chars//A/../B/" << "Chars//A/../B/";
-        QTest::newRow("blank uncovered by the prefix stays") << "./ x.def" << " x.def";
+        // Normalising twice must change nothing: the settings file trims the
+        // keys it stores, so a key with a leading blank lost its override.
+        QTest::newRow("blank uncovered by the prefix goes") << "./ x.def" << "x.def";
+        QTest::newRow("blanks between prefix pieces go") << ". /\t../\v.x" << "x";
     }
     void norm_rel()
     {
         QFETCH(QString, path);
         QFETCH(QString, expected);
         QCOMPARE(_norm_rel(path), expected);
+        QCOMPARE(_norm_rel(expected), expected);
     }
 
     void strip_inline_comment_data()

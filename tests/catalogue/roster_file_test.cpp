@@ -120,17 +120,23 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("cp1252");
-        QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF[Characters]\nJos\xC3\xA9\n") << false;
-        QTest::newRow("Windows-1252, including the undefined bytes") << QByteArray("Jos\xE9 \x81\x8D\x8F\x90\x9D\x80") << true;
-        QTest::newRow("empty") << QByteArray() << false;
+        QTest::addColumn<bool>("text_mark"); // the text itself begins with U+FEFF
+        QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF[Characters]\nJos\xC3\xA9\n") << false << false;
+        // The second mark is text: it was dropped while decoding and the save
+        // lost three bytes of the file.
+        QTest::newRow("UTF-8 with two byte-order marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Characters]\n") << false << true;
+        QTest::newRow("a mark only in the middle") << QByteArray("a\xEF\xBB\xBF\n") << false << false;
+        QTest::newRow("Windows-1252, including the undefined bytes") << QByteArray("Jos\xE9 \x81\x8D\x8F\x90\x9D\x80") << true << false;
+        QTest::newRow("empty") << QByteArray() << false << false;
     }
     void decoding_keeps_every_byte()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, cp1252);
+        QFETCH(bool, text_mark);
         const RosterText roster = decode_roster(bytes);
         QCOMPARE(roster.cp1252, cp1252);
-        QVERIFY(!roster.text.startsWith(QChar(0xFEFF)));
+        QCOMPARE(roster.text.startsWith(QChar(0xFEFF)), text_mark);
         QCOMPARE(encode_roster(roster), bytes);
     }
 };
