@@ -4,6 +4,7 @@
 
 #include "app/engine_launch.h"
 #include "app/palette.h"
+#include "app/resize_watcher_widget.h"
 #include "app/settings_file.h"
 #include "i18n/languages.h"
 #include "common/row_table_model.h"
@@ -156,7 +157,7 @@ void TaviroConfigurator::build_ui()
     top_row->addLayout(sp_box);
     w.insert(QStringLiteral("sp_caption"), sp_caption);
 
-    auto* nav_row = new QHBoxLayout();
+    nav_row = new QHBoxLayout();
     nav_row->setContentsMargins(20, 0, 20, 0);
     nav_row->setSpacing(4);
     for (int i = 0; i < PAGE_NAMES.size(); ++i) {
@@ -172,6 +173,13 @@ void TaviroConfigurator::build_ui()
     }
     top_row->addLayout(nav_row);
     top_row->addStretch();
+    new ResizeWatcher(top, [this] {
+        const bool compact = root->width() < 1200;
+        if (compact != nav_compact) {
+            nav_compact = compact;
+            style_nav_buttons();
+        }
+    });
 
     const QString top_button_css = QStringLiteral("QPushButton { background: #222; color: white; border: 0; padding: 4px 10px; ")
         + css_font(9) + QStringLiteral(" } QPushButton:hover { background: #333; }");
@@ -287,6 +295,21 @@ void TaviroConfigurator::build_ui()
     switch_tab(QStringLiteral("Quick Versus"));
 }
 
+void TaviroConfigurator::style_nav_buttons()
+{
+    // Below 1200 pixels the six buttons, Play and Save only fit with
+    // narrower margins.
+    const bool compact = root->width() < 1200;
+    if (nav_row)
+        nav_row->setContentsMargins(compact ? 6 : 20, 0, compact ? 6 : 20, 0);
+    for (const auto& [page_name, nav] : nav_btns) {
+        const char* bg = page_name == _current_tab ? ACCENT : BG_TOP;
+        nav.button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; padding: 6px %2px; margin: 0 %3px; ")
+                                      .arg(QLatin1String(bg)).arg(compact ? 5 : 12).arg(compact ? 0 : 2)
+                                  + css_font(9) + QStringLiteral(" } QPushButton:hover { background: #2a4f80; }"));
+    }
+}
+
 QString TaviroConfigurator::_tab_key(const QString& name)
 {
     for (int i = 0; i < PAGE_NAMES.size(); ++i)
@@ -308,11 +331,7 @@ void TaviroConfigurator::switch_tab(const QString& name)
         page->show();
     _current_tab = name;
     update_title();
-    for (const auto& [page_name, nav] : nav_btns) {
-        const char* bg = page_name == name ? ACCENT : BG_TOP;
-        nav.button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; padding: 6px 12px; margin: 0 2px; ")
-                                      .arg(QLatin1String(bg)) + css_font(9) + QStringLiteral(" } QPushButton:hover { background: #2a4f80; }"));
-    }
+    style_nav_buttons();
     if (name == QLatin1String("Quick Versus") || name == QLatin1String("Tournament")) {
         refresh_character_dropdowns();
         refresh_music_list(false);

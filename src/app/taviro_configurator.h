@@ -23,6 +23,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
@@ -75,6 +76,8 @@ public:
     void setup_style();
     void build_ui();
     void switch_tab(const QString& name);
+    // Highlights the current page's button; narrower buttons in narrow windows.
+    void style_nav_buttons();
     static QString _tab_key(const QString& name);
     void top_action(const QString& action);
     void play_normal();
@@ -122,6 +125,8 @@ public:
     QHash<QString, QWidget*> pages;
     std::map<QString, NavButton> nav_btns;
     QWidget* content = nullptr;
+    QHBoxLayout* nav_row = nullptr;
+    bool nav_compact = false;
     QLabel* sp_label = nullptr;
     QLabel* exe_label = nullptr;
     QComboBox* lang_combo = nullptr;

@@ -3,6 +3,7 @@
 #include "app/taviro_configurator.h"
 
 #include "app/palette.h"
+#include "app/resize_watcher_widget.h"
 #include "i18n/netplay_guides.h"
 #include "i18n/translations.h"
 #include "versus/music_selector.h"

@@ -46,14 +46,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Calls `on_resize` whenever the watched widget changes size.
-class ResizeWatcher : public QObject {
-public:
-    ResizeWatcher(QWidget* watched, std::function<void()> on_resize);
-    bool eventFilter(QObject* object, QEvent* event) override;
-
-private:
-    std::function<void()> on_resize_;
-};
-
 } // namespace taviro::versus_ui
