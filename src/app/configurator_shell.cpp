@@ -66,6 +66,7 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
     settings_file = QDir(program_folder).filePath(QString::fromLatin1(SETTINGS_FILE_NAME));
     char_choices_model = new QStringListModel(this);
 
+    start_up_deferred = load == StartUpLoad::AfterFirstPaint;
     auto_detect_folder();
     load_settings();
     setup_style();
@@ -95,6 +96,14 @@ void TaviroConfigurator::complete_start_up()
     if (start_up_complete)
         return;
     start_up_complete = true;
+    if (start_up_deferred) {
+        tourney->build_ui(pages.value(QStringLiteral("Tournament")));
+        tourney->refresh_ui_language();
+        tourney->update_slot_visibility();
+        // Load All fills the music list; without an engine folder it does not run.
+        if (base_path.isEmpty())
+            refresh_music_list(true);
+    }
     if (!base_path.isEmpty())
         load_all(true);
     restore_screenpack_ui();
@@ -222,7 +231,9 @@ void TaviroConfigurator::build_ui()
     auto* tournament_frame = new QFrame(content);
     tournament_frame->setObjectName(QStringLiteral("page_Tournament"));
     pages.insert(QStringLiteral("Tournament"), tournament_frame);
-    tourney->build_ui(tournament_frame);
+    // Deferred with the start-up load: the window shows sooner without it.
+    if (!start_up_deferred)
+        tourney->build_ui(tournament_frame);
     for (const QString& name : PAGE_NAMES) {
         if (QWidget* page = pages.value(name)) {
             content_layout->addWidget(page, 1);

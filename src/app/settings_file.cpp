@@ -99,9 +99,13 @@ SettingsValues read_settings(const QByteArray& bytes)
     v.current_motif = doc.value(SCREENPACK, QStringLiteral("Current")).value_or(QString());
     v.default_motif = doc.value(SCREENPACK, QStringLiteral("Default")).value_or(QString());
     v.lifebar = doc.value(SCREENPACK, QStringLiteral("LifeBar")).value_or(QString());
-    for (const auto& [key, value] : doc.entries(CHARACTER_NAMES))
+    const auto char_entries = doc.entries(CHARACTER_NAMES);
+    v.char_names.reserve(char_entries.size());
+    for (const auto& [key, value] : char_entries)
         v.char_names.set(decode_settings_key(key), value);
-    for (const auto& [key, value] : doc.entries(STAGE_NAMES))
+    const auto stage_entries = doc.entries(STAGE_NAMES);
+    v.stage_names.reserve(stage_entries.size());
+    for (const auto& [key, value] : stage_entries)
         v.stage_names.set(decode_settings_key(key), value);
     return v;
 }

@@ -88,6 +88,8 @@ public:
     // the screenpack view. Runs once.
     void complete_start_up();
     bool start_up_complete = false;
+    // Start-up work that waits for the first paint (see StartUpLoad).
+    bool start_up_deferred = false;
     // Sets base_path; a change to another folder forgets the roster.
     void set_base_path(const QString& folder);
     void set_exe_display(const QString& name);

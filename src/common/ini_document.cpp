@@ -139,6 +139,11 @@ std::vector<std::pair<QString, QString>> IniDocument::entries(const QString& sec
 {
     std::vector<std::pair<QString, QString>> out;
     QHash<QString, size_t> index;
+    qsizetype count = 0;
+    for (const Line& l : lines_)
+        count += l.kind == Kind::Entry && l.section == section;
+    out.reserve(size_t(count));
+    index.reserve(count);
     for (const Line& l : lines_) {
         if (l.kind != Kind::Entry || l.section != section)
             continue;

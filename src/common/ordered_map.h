@@ -38,6 +38,11 @@ public:
         for (size_t i = 0; i < entries_.size(); ++i)
             index_.insert(entries_[i].first, i);
     }
+    void reserve(size_t n)
+    {
+        entries_.reserve(n);
+        index_.reserve(static_cast<qsizetype>(n));
+    }
     void clear()
     {
         entries_.clear();

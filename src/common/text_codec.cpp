@@ -49,6 +49,9 @@ constexpr std::array<char16_t, 32> CP1252_HIGH = {
 // Valid UTF-8 to text, keeping a byte-order mark as U+FEFF.
 QString utf8_to_string(const char* data, qsizetype size)
 {
+    // QString::fromUtf8 would drop a leading mark; only then is a decoder needed.
+    if (size < 3 || static_cast<unsigned char>(data[0]) != 0xEF)
+        return QString::fromUtf8(data, size);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return decoder.decode(QByteArrayView(data, size));
 }

@@ -261,7 +261,9 @@ void TaviroConfigurator::build_quick_versus_page()
     new ResizeWatcher(page, reflow);
 
     on_team_mode_change();
-    refresh_music_list(true);
+    // With a deferred start-up the music list is filled once, after the first paint.
+    if (!start_up_deferred)
+        refresh_music_list(true);
 }
 
 void TaviroConfigurator::on_team_mode_change()

@@ -7,6 +7,8 @@
 
 #include <QStringListModel>
 
+#include "tournament/tournament_manager.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -191,6 +193,7 @@ private slots:
             f.engine_dir.write("chars/a/a.def", "[Info]\nname = \"Alpha\"\n");
             f.engine_dir.write("stages/s.def", "[Info]\nname = \"Stage S\"\n");
             f.engine_dir.write("data/system.def", "[Info]\nname = \"Motif\"\n");
+            f.engine_dir.write("sound/theme.mp3", "x");
         };
         AppFixture now;
         prepare(now);
@@ -207,6 +210,14 @@ private slots:
         QCOMPARE(b.sp_model->rows(), a.sp_model->rows());
         QCOMPARE(b.char_launch_map, a.char_launch_map);
         QCOMPARE(b.char_choices_model->stringList(), a.char_choices_model->stringList());
+        QCOMPARE(b.tourney->participant_slots.size(), a.tourney->participant_slots.size());
+        auto items = [](QComboBox* box) {
+            QStringList out;
+            for (int i = 0; i < box->count(); ++i)
+                out << box->itemText(i);
+            return out;
+        };
+        QCOMPARE(items(later.find<QComboBox>("music_combo")), items(now.find<QComboBox>("music_combo")));
         QVERIFY(later.dialogs.boxes.empty());
     }
 
