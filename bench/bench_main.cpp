@@ -218,7 +218,7 @@ int main(int argc, char** argv)
     std::printf("| %-44s | %12s | %14s | ratio |\n", "figure (median of 5)", "measured", "floor / goal");
     std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(14, '-').c_str(), std::string(16, '-').c_str(), std::string(7, '-').c_str());
     print_row("start-up to first paint", startup, 100, "ms", false);
-    print_row("start-up until the silent Load All is done", full_startup, load_floor, "ms", true);
+    print_row("start-up until silent Load All done (vs LA floor)", full_startup, load_floor, "ms", true);
     print_row("Load All (floor: walk tree + read defs)", load_all, load_floor, "ms", true);
     print_row("Automatic on chars/ (floor: walk + read)", automatic, auto_floor, "ms", true);
     print_row("refresh choices into all boxes", refresh, 20, "ms", false);
