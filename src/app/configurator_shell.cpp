@@ -34,11 +34,6 @@ const QString PAGE_ICONS[] = {
 };
 const char* const PAGE_KEYS[] = {"tab_characters", "tab_stages", "tab_screenpacks", "tab_config", "tab_quickversus", "tab_tournament"};
 
-QString css_font(int points, bool bold = false)
-{
-    return QStringLiteral("font-family: '%1'; font-size: %2pt;%3").arg(QLatin1String(UI_FONT)).arg(points).arg(bold ? QStringLiteral(" font-weight: bold;") : QString());
-}
-
 QString same_folder_key(const QString& folder)
 {
     return folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -156,10 +151,10 @@ void TaviroConfigurator::build_ui()
     sp_box->setSpacing(0);
     auto* sp_caption = new QLabel(top);
     sp_caption->setObjectName(QStringLiteral("sp_caption"));
-    sp_caption->setStyleSheet(QStringLiteral("color: #777; ") + css_font(8));
+    sp_caption->setStyleSheet(QStringLiteral("color: #777; ") + font_css(8));
     sp_label = new QLabel(top);
     sp_label->setObjectName(QStringLiteral("sp_label"));
-    sp_label->setStyleSheet(QStringLiteral("color: white; ") + css_font(11, true));
+    sp_label->setStyleSheet(QStringLiteral("color: white; ") + font_css(11, true));
     sp_box->addWidget(sp_caption);
     sp_box->addWidget(sp_label);
     sp_box->addStretch();
@@ -191,7 +186,7 @@ void TaviroConfigurator::build_ui()
     });
 
     const QString top_button_css = QStringLiteral("QPushButton { background: #222; color: white; border: 0; padding: 4px 10px; ")
-        + css_font(9) + QStringLiteral(" } QPushButton:hover { background: #333; }");
+        + font_css(9) + QStringLiteral(" } QPushButton:hover { background: #333; }");
     auto* btn_play = new QPushButton(top);
     btn_play->setObjectName(QStringLiteral("btn_play"));
     auto* btn_save = new QPushButton(top);
@@ -252,10 +247,10 @@ void TaviroConfigurator::build_ui()
 
     auto* lbl_exe = new QLabel(bottom);
     lbl_exe->setObjectName(QStringLiteral("lbl_exe"));
-    lbl_exe->setStyleSheet(QStringLiteral("color: %1; margin: 0 8px;").arg(QLatin1String(FG_GRAY)) + css_font(9));
+    lbl_exe->setStyleSheet(QStringLiteral("color: %1; margin: 0 8px;").arg(QLatin1String(FG_GRAY)) + font_css(9));
     exe_label = new QLabel(exe_display, bottom);
     exe_label->setObjectName(QStringLiteral("exe_display"));
-    exe_label->setStyleSheet(QStringLiteral("color: white; ") + css_font(9, true));
+    exe_label->setStyleSheet(QStringLiteral("color: white; ") + font_css(9, true));
     auto* btn_browse = new QPushButton(bottom);
     btn_browse->setObjectName(QStringLiteral("btn_browse"));
     btn_browse->setFlat(true);
@@ -271,7 +266,7 @@ void TaviroConfigurator::build_ui()
 
     auto* lbl_lang = new QLabel(bottom);
     lbl_lang->setObjectName(QStringLiteral("lbl_lang"));
-    lbl_lang->setStyleSheet(QStringLiteral("color: %1; margin-left: 16px; margin-right: 4px;").arg(QLatin1String(FG_GRAY)) + css_font(9));
+    lbl_lang->setStyleSheet(QStringLiteral("color: %1; margin-left: 16px; margin-right: 4px;").arg(QLatin1String(FG_GRAY)) + font_css(9));
     lang_combo = new QComboBox(bottom);
     lang_combo->setObjectName(QStringLiteral("lang_combo"));
     lang_combo->setAccessibleName(QStringLiteral("Language"));
@@ -317,7 +312,7 @@ void TaviroConfigurator::style_nav_buttons()
         const char* bg = page_name == _current_tab ? ACCENT : BG_TOP;
         nav.button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; padding: 6px %2px; margin: 0 %3px; ")
                                       .arg(QLatin1String(bg)).arg(compact ? 5 : 12).arg(compact ? 0 : 2)
-                                  + css_font(9) + QStringLiteral(" } QPushButton:hover { background: #2a4f80; }"));
+                                  + font_css(9) + QStringLiteral(" } QPushButton:hover { background: #2a4f80; }"));
     }
 }
 

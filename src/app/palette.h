@@ -1,5 +1,7 @@
 #pragma once
-// The colour palette shared by every page.
+// The colour palette shared by every page, and the font helper.
+
+#include <QString>
 
 namespace taviro {
 
@@ -15,5 +17,14 @@ inline constexpr char BRACKET_BG[] = "#3a3a3a";
 
 // "Segoe UI" where it exists; Qt falls back to the system sans elsewhere.
 inline constexpr char UI_FONT[] = "Segoe UI";
+
+// A style-sheet font declaration: family, size in points, weight.
+inline QString font_css(int points, bool bold = false, const char* family = UI_FONT)
+{
+    return QStringLiteral("font-family: '%1'; font-size: %2pt;%3")
+        .arg(QLatin1String(family))
+        .arg(points)
+        .arg(bold ? QStringLiteral(" font-weight: bold;") : QString());
+}
 
 } // namespace taviro

@@ -28,14 +28,6 @@ const QString CONFIG_TITLE = QStringLiteral("Config");
 const QString LOAD_TEXT = QStringLiteral("Load from config.ini");
 const QString SAVE_TEXT = QStringLiteral("Save to config.ini");
 
-QString font_css(int points, bool bold = false)
-{
-    return QStringLiteral("font-family: '%1'; font-size: %2pt;%3")
-        .arg(QLatin1String(UI_FONT))
-        .arg(points)
-        .arg(bold ? QStringLiteral(" font-weight: bold;") : QString());
-}
-
 // Shows `text` in a read-only box, adding it when it is not one of the
 // offered values (a width of 800 read from the engine's file).
 void show_value(QComboBox* box, const QString& text)

@@ -32,14 +32,6 @@ namespace {
 const QString SP_BUTTONS = QStringLiteral("sp_btns");
 const QString NONE_TEXT = QStringLiteral("(none)");
 
-QString font_css(int points, bool bold = false)
-{
-    return QStringLiteral("font-family: '%1'; font-size: %2pt;%3")
-        .arg(QLatin1String(UI_FONT))
-        .arg(points)
-        .arg(bold ? QStringLiteral(" font-weight: bold;") : QString());
-}
-
 bool has_text(const std::optional<QString>& value)
 {
     return value && !value->isEmpty();

@@ -14,14 +14,6 @@ namespace taviro {
 
 namespace {
 
-QString font_css(const char* family, int points, bool bold)
-{
-    return QStringLiteral("font-family: '%1'; font-size: %2pt;%3")
-        .arg(QLatin1String(family))
-        .arg(points)
-        .arg(bold ? QStringLiteral(" font-weight: bold;") : QString());
-}
-
 QPushButton* flat_button(QWidget* parent, const QString& object_name, const QString& text, const char* background)
 {
     auto* b = new QPushButton(text, parent);
@@ -58,7 +50,7 @@ QDialog* open_winner_dialog(QWidget* parent, const QString& name0, const QString
     auto* heading = new QLabel(name0 + QStringLiteral("  vs  ") + name1, dialog);
     heading->setObjectName(QStringLiteral("winner_heading"));
     heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(QStringLiteral("color: white; margin: 16px 0; ") + font_css(UI_FONT, 13, true));
+    heading->setStyleSheet(QStringLiteral("color: white; margin: 16px 0; ") + font_css(13, true));
     layout->addWidget(heading);
 
     const QString wins = QStringLiteral(" \u2014 ") + t(QStringLiteral("wins"));
@@ -108,11 +100,11 @@ QWidget* open_champion_window(QWidget* parent, const QString& name, std::functio
     auto* title = new QLabel(trophy + QStringLiteral("  ") + t(QStringLiteral("grand_champion")) + QStringLiteral("  ") + trophy, window);
     title->setObjectName(QStringLiteral("champion_title"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: #ffd700; margin: 24px 0; ") + font_css(UI_FONT, 14, true));
+    title->setStyleSheet(QStringLiteral("color: #ffd700; margin: 24px 0; ") + font_css(14, true));
     auto* champion = new QLabel(name, window);
     champion->setObjectName(QStringLiteral("champion_name"));
     champion->setAlignment(Qt::AlignCenter);
-    champion->setStyleSheet(QStringLiteral("color: white; margin: 8px; ") + font_css(UI_FONT, 20, true));
+    champion->setStyleSheet(QStringLiteral("color: white; margin: 8px; ") + font_css(20, true));
     layout->addWidget(title);
     layout->addWidget(champion);
 

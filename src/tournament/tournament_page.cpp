@@ -32,14 +32,6 @@ namespace {
 constexpr int SLOT_COUNT = 20;
 constexpr int FORMATS[] = {4, 8, 12, 16, 20};
 
-QString font_css(int points, bool bold = false)
-{
-    return QStringLiteral("font-family: '%1'; font-size: %2pt;%3")
-        .arg(QLatin1String(UI_FONT))
-        .arg(points)
-        .arg(bold ? QStringLiteral(" font-weight: bold;") : QString());
-}
-
 QPushButton* page_button(QWidget* parent, const QString& name, const QString& background, int chars, int points = 9,
                          bool bold = false)
 {

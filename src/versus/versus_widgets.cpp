@@ -12,14 +12,6 @@
 
 namespace taviro::versus_ui {
 
-QString font_css(int points, bool bold)
-{
-    return QStringLiteral("font-family: '%1'; font-size: %2pt;%3")
-        .arg(QLatin1String(UI_FONT))
-        .arg(points)
-        .arg(bold ? QStringLiteral(" font-weight: bold;") : QString());
-}
-
 int char_width(const QWidget* widget, int chars)
 {
     return widget->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars;

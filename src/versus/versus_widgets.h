@@ -3,6 +3,8 @@
 // fonts, styled captions, buttons and combo boxes, the team boxes and the
 // faded team mark.
 
+#include "app/palette.h"
+
 #include <QLabel>
 #include <QObject>
 #include <QString>
@@ -16,8 +18,6 @@ class QPushButton;
 
 namespace taviro::versus_ui {
 
-// "font-family: 'Segoe UI'; font-size: 9pt;" (with bold when asked).
-QString font_css(int points, bool bold = false);
 // The width of `chars` digits in the widget's font.
 int char_width(const QWidget* widget, int chars);
 // Style of the free-text spin boxes: white text on `background`, arrow
