@@ -7,7 +7,10 @@
 
 #include <QStringListModel>
 
+#include "tournament/bracket_widget.h"
 #include "tournament/tournament_manager.h"
+
+#include <QElapsedTimer>
 
 #include <QComboBox>
 #include <QDir>
@@ -126,6 +129,22 @@ private slots:
         QCOMPARE(taviro::TaviroConfigurator::_tab_key("nope"), QString("tab_quickversus"));
         app.switch_tab("Taviro Config.ini");
         QCOMPARE(f.window->windowTitle(), TITLE + "  [Taviro Config.ini]");
+    }
+
+    void tournament_bracket_is_redrawn_100_ms_after_the_page_is_shown()
+    {
+        AppFixture f;
+        auto& app = f.start();
+        auto* canvas = f.find<taviro::BracketCanvas>("bracket_canvas");
+        QVERIFY(canvas);
+        QElapsedTimer clock;
+        clock.start();
+        app.switch_tab("Tournament");
+        canvas->set_items({});
+        QCoreApplication::processEvents();
+        QVERIFY(canvas->items().empty());
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas->items().empty(), 2000);
+        QVERIFY(clock.elapsed() >= 90);
     }
 
     void language_switch_relabels_and_is_saved()
