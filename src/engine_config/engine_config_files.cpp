@@ -169,16 +169,6 @@ JsonFileRead read_json_file(const QString& path)
     return r;
 }
 
-QByteArray json_file_bytes(const ordered_json& value, bool with_bom)
-{
-    const std::string text = value.dump(2, ' ', true, ordered_json::error_handler_t::replace);
-    QByteArray out = with_bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    out += QByteArray::fromStdString(text);
-    if (QByteArray(NEWLINE) != "\n")
-        out.replace("\n", NEWLINE);
-    return out;
-}
-
 bool make_folder(const QString& path, QString* error)
 {
     std::error_code ec;

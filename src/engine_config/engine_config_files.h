@@ -5,6 +5,8 @@
 // current file first, changes only the keys the configurator owns and writes
 // the whole file back atomically, so the engine's other keys survive.
 
+#include "common/json_file.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -54,8 +56,6 @@ struct JsonFileRead {
     QString error;
 };
 JsonFileRead read_json_file(const QString& path);
-// Two-space indentation, ASCII only, no final line break, platform line endings.
-QByteArray json_file_bytes(const ordered_json& value, bool with_bom = false);
 
 // Creates the folder with its parents; false with the system's reason.
 bool make_folder(const QString& path, QString* error = nullptr);

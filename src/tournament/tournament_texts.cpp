@@ -1,6 +1,6 @@
 #include "tournament/tournament_texts.h"
 
-#include "common/text_codec.h"
+#include "common/json_file.h"
 #include "i18n/translations.h"
 
 #include <nlohmann/json.hpp>
@@ -135,11 +135,7 @@ QByteArray bracket_json(const TournamentState& state)
     doc["stats"] = std::move(stats);
     doc["total_matches"] = state.total_matches;
 
-    const std::string text = doc.dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
-    QByteArray bytes = QByteArray::fromStdString(text);
-    if (qstrcmp(NEWLINE, "\n") != 0)
-        bytes.replace("\n", NEWLINE);
-    return bytes;
+    return json_file_bytes(doc);
 }
 
 } // namespace taviro
