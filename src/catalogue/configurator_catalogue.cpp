@@ -58,7 +58,7 @@ bool TaviroConfigurator::load_select_def(QString* error)
         return false;
     }
     QString reason;
-    const auto bytes = read_roster_bytes(*select_def_path, &reason);
+    const auto bytes = read_file(*select_def_path, -1, &reason);
     if (!bytes) {
         if (error)
             *error = file_error(*select_def_path, reason);
@@ -85,7 +85,7 @@ bool TaviroConfigurator::save_section(const QString& which, QString* error)
         return true;
     const QString& path = *select_def_path;
     QString reason;
-    const auto bytes = read_roster_bytes(path, &reason);
+    const auto bytes = read_file(path, -1, &reason);
     if (!bytes) {
         if (error)
             *error = file_error(path, reason);

@@ -2,7 +2,6 @@
 
 #include "common/text_codec.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringView>
 
@@ -188,23 +187,6 @@ QString first_line_ending(const QString& text, const QString& fallback)
     if (e >= text.size())
         return fallback;
     return after_break(text, e) == e + 2 ? QStringLiteral("\r\n") : QString(text[e]);
-}
-
-std::optional<QByteArray> read_roster_bytes(const QString& path, QString* error)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return std::nullopt;
-    }
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 } // namespace taviro

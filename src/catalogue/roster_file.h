@@ -50,7 +50,4 @@ QString replace_roster_section(const QString& text, const QString& name, const Q
 // The first line ending in the text, else `fallback`.
 QString first_line_ending(const QString& text, const QString& fallback);
 
-// Reads the file; nothing (and the system's reason) when it cannot be read.
-std::optional<QByteArray> read_roster_bytes(const QString& path, QString* error);
-
 } // namespace taviro

@@ -6,19 +6,31 @@
 
 namespace taviro {
 
-std::optional<QByteArray> read_file(const QString& path, qint64 max_bytes)
+std::optional<QByteArray> read_file(const QString& path, qint64 max_bytes, QString* error)
 {
     if (path.isEmpty())
         return std::nullopt;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
         return std::nullopt;
+    }
     // Opening a folder succeeds on some systems; only regular files count.
-    if (f.isSequential() || QFileInfo(path).isDir())
+    if (f.isSequential() || QFileInfo(path).isDir()) {
+        if (error) {
+            f.read(1); // the system's own reason, where reading a folder fails
+            *error = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("Is a directory");
+        }
         return std::nullopt;
-    if (max_bytes < 0)
-        return f.readAll();
-    return f.read(max_bytes);
+    }
+    QByteArray bytes = max_bytes < 0 ? f.readAll() : f.read(max_bytes);
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 bool write_file_atomic(const QString& path, const QByteArray& data, QString* error)

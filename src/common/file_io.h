@@ -8,8 +8,9 @@
 namespace taviro {
 
 // Reads at most `max_bytes` of a regular file (all of it when negative).
-// Returns nothing when the path is not a readable regular file.
-std::optional<QByteArray> read_file(const QString& path, qint64 max_bytes = -1);
+// Returns nothing when the path is not a readable regular file, with the
+// system's reason in `error` when given.
+std::optional<QByteArray> read_file(const QString& path, qint64 max_bytes = -1, QString* error = nullptr);
 
 // Writes `data` to `path` through a temporary file that replaces the target
 // only when everything was written, so a failed write never leaves a partial
