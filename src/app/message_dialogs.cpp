@@ -20,6 +20,12 @@ void QtDialogs::error(QWidget* parent, const QString& title, const QString& text
     QMessageBox::critical(parent, title, text);
 }
 
+bool QtDialogs::question(QWidget* parent, const QString& title, const QString& text)
+{
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 QString QtDialogs::open_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, title, dir, filter);
