@@ -218,8 +218,10 @@ bool TaviroConfigurator::save_roster(QString* error, QString* note)
         return true;
     // Another program may have written the file since it was read: its
     // changes would be lost without a word.
+    // (A file that cannot be read now is written all the same: the write
+    // then fails with the system's reason, or puts back a deleted file.)
     const auto on_disk = read_file(*select_def_path);
-    if (!on_disk || *on_disk != roster_doc->original_bytes()) {
+    if (on_disk && *on_disk != roster_doc->original_bytes()) {
         const QString shown = QDir::toNativeSeparators(*select_def_path);
         if (!dialogs.question(root, title, t(QStringLiteral("roster_changed_outside"), {{QStringLiteral("path"), shown}}))) {
             if (error)
