@@ -159,6 +159,12 @@ void RosterTableModel::append_row(const QStringList& cells)
 
 void RosterTableModel::append_rows(std::vector<QStringList> rows)
 {
+    // A row without a path has no line to stand for it.
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [this](const QStringList& cells) {
+                                  return cells.value(section_ == RosterSection::Characters ? 3 : 1).trimmed().isEmpty();
+                              }),
+               rows.end());
     if (rows.empty())
         return;
     const bool chars = section_ == RosterSection::Characters;

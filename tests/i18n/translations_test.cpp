@@ -14,10 +14,10 @@ private slots:
 
     void catalogue_is_complete_in_every_language()
     {
-        QCOMPARE(translation_keys().size(), 106);
+        QCOMPARE(translation_keys().size(), 119);
         QCOMPARE(TRANSLATIONS().size(), 8);
         for (const Language& l : LANGUAGES())
-            QCOMPARE(TRANSLATIONS().value(l.code).size(), 106);
+            QCOMPARE(TRANSLATIONS().value(l.code).size(), 119);
     }
 
     void lookup_data()
