@@ -469,14 +469,19 @@ void TaviroConfigurator::load_all(bool silent)
     RosterResolver resolver(base_path);
     load_resolver = &resolver;
     const auto done = qScopeGuard([this] { load_resolver = nullptr; });
+    bool roster_found = false;
     for (const char* rel : {"data/select.def", "data/mugen1/select.def"}) {
         const QString candidate = dir.filePath(QString::fromLatin1(rel));
         if (QFileInfo::exists(candidate)) {
             select_def_path = candidate;
             load_select_def();
+            roster_found = true;
             break;
         }
     }
+    // With no roster at all, an earlier read error is history.
+    if (!roster_found)
+        roster_read_error.reset();
     auto_add_screenpacks(true);
     restore_screenpack_ui();
     refresh_character_dropdowns();

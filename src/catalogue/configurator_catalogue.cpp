@@ -246,6 +246,7 @@ void TaviroConfigurator::forget_roster()
         stage_model->reload();
     if (char_model && stage_model)
         refresh_character_dropdowns();
+    fill_roster_code_page_combo();
 }
 
 void TaviroConfigurator::refresh_character_dropdowns()
