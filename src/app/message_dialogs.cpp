@@ -1,23 +1,39 @@
 #include "message_dialogs.h"
 
+#include "i18n/translations.h"
+
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace taviro {
 
+namespace {
+
+// The box's one button speaks the program's language, not the system's.
+void show_box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+        ok->setText(t(QStringLiteral("box_ok")));
+    box.exec();
+}
+
+} // namespace
+
 void QtDialogs::info(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::information(parent, title, text);
+    show_box(parent, QMessageBox::Information, title, text);
 }
 
 void QtDialogs::warning(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::warning(parent, title, text);
+    show_box(parent, QMessageBox::Warning, title, text);
 }
 
 void QtDialogs::error(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::critical(parent, title, text);
+    show_box(parent, QMessageBox::Critical, title, text);
 }
 
 QString QtDialogs::open_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter)

@@ -162,7 +162,7 @@ void TaviroConfigurator::build_characters_page()
     char_model = new RowTableModel(4, this);
     QWidget* side = nullptr;
     QFrame* page = make_page(*this, QStringLiteral("Characters"), &side);
-    char_tree = make_table(page, char_model, QStringLiteral("char_tree"), QStringLiteral("Characters"), {180, 120, 60, 400});
+    char_tree = make_table(page, char_model, QStringLiteral("char_tree"), t(QStringLiteral("tab_characters")), {180, 120, 60, 400});
     button_lists[QStringLiteral("char_btns")] = make_side_buttons(
         side, {{"btn_char_add", "add_character"}, {"btn_char_edit", "edit"}, {"btn_char_auto", "automatic"}, {"btn_char_delete", "delete"}},
         false);
@@ -180,7 +180,7 @@ void TaviroConfigurator::build_stages_page()
     stage_model = new RowTableModel(2, this);
     QWidget* side = nullptr;
     QFrame* page = make_page(*this, QStringLiteral("Stages"), &side);
-    stage_tree = make_table(page, stage_model, QStringLiteral("stage_tree"), QStringLiteral("Stages"), {280, 420});
+    stage_tree = make_table(page, stage_model, QStringLiteral("stage_tree"), t(QStringLiteral("tab_stages")), {280, 420});
     button_lists[QStringLiteral("stage_btns")] = make_side_buttons(
         side, {{"btn_stage_add", "add"}, {"btn_stage_edit", "edit"}, {"btn_stage_auto", "automatic"}, {"btn_stage_delete", "delete"}},
         true);
@@ -206,6 +206,10 @@ void TaviroConfigurator::relabel_roster_pages()
         char_model->set_headers({t(QStringLiteral("name")), t(QStringLiteral("stage")), t(QStringLiteral("order")), t(QStringLiteral("path"))});
     if (stage_model)
         stage_model->set_headers({t(QStringLiteral("name")), t(QStringLiteral("path"))});
+    if (char_tree)
+        char_tree->setAccessibleName(t(QStringLiteral("tab_characters")));
+    if (stage_tree)
+        stage_tree->setAccessibleName(t(QStringLiteral("tab_stages")));
 }
 
 void TaviroConfigurator::add_character()

@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(f.window->windowTitle(), TITLE + "  [Quick Versus]");
         QCOMPARE(app.flag_label->text(), taviro::lang_flag_badge("es"));
         pick("it");
-        QCOMPARE(load_all->text(), QString("Load All"));
+        QCOMPARE(load_all->text(), QString("Carica tutto"));
         QCOMPARE(app.nav_btns["Tournament"].button->text(), QString::fromUtf8("\U0001F3C6  Torneo"));
         pick("pt-BR");
         QCOMPARE(taviro::current_language(), QString("pt-BR"));
