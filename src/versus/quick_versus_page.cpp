@@ -329,10 +329,9 @@ void TaviroConfigurator::relabel_quick_versus_page()
     // The default music entry follows the language; a chosen file stays.
     if (music_combo->count() > 0) {
         const QSignalBlocker block(music_combo);
-        const bool showing_default = is_default_music_text(music_combo->currentText().trimmed());
+        const QString shown = music_combo->currentText();
         music_combo->setItemText(0, default_music_entry());
-        if (showing_default)
-            music_combo->setEditText(default_music_entry());
+        music_combo->setEditText(is_default_music_text(shown.trimmed()) ? default_music_entry() : shown);
     }
     // New texts change the widths the bottom panel's layout depends on.
     if (QWidget* page = pages.value(QStringLiteral("Quick Versus"))) {

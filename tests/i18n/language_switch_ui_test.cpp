@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "catalogue/edit_dialog.h"
+#include "common/row_table_model.h"
 #include "i18n/translation_tables.h"
 #include "i18n/translations.h"
 #include "tournament/tournament_dialogs.h"
