@@ -37,7 +37,7 @@ private slots:
         QVERIFY(app.base_path.isEmpty());
         QVERIFY(app.exe_display.isEmpty());
         QCOMPARE(app.sp_label->text(), QString("(not loaded)"));
-        QCOMPARE(f.window->windowTitle(), TITLE + QString::fromUtf8("  [Versus rápido]"));
+        QCOMPARE(f.window->windowTitle(), TITLE + "  [Quick Versus]");
         QCOMPARE(f.window->size(), QSize(1280, 850));
         QCOMPARE(f.window->minimumSize(), QSize(1000, 650));
         QVERIFY(f.dialogs.boxes.empty()); // the silent Load All did not run
