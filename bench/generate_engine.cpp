@@ -48,7 +48,7 @@ int main(int argc, char** argv)
                   + ".cns\nsprite = " + name + ".sff\nanim = " + name + ".air\nsound = " + name + ".snd\n");
         for (const char* ext : {".cmd", ".cns", ".air", ".sff", ".snd"})
             write(dir / (name + ext), std::string(64, 'x'));
-        roster += "chars/" + name + "/" + name + ".def, random, order=1\n";
+        roster += name + ", random, order=1\n"; // the short form: chars/<name>/<name>.def
     }
     roster += "\n[ExtraStages]\n";
     for (int i = 0; i < stages; ++i) {

@@ -4,7 +4,6 @@
 #include "app/settings_file.h"
 #include "catalogue/def_names.h"
 #include "common/file_io.h"
-#include "common/row_table_model.h"
 #include "common/text_codec.h"
 #include "i18n/languages.h"
 #include "i18n/translations.h"
@@ -40,14 +39,14 @@ void fill_overrides(OrderedStringMap& target, const OrderedStringMap& stored)
 
 // Name of every row under its normalised path, in table order; a later row
 // with the same path replaces the name and keeps the earlier place.
-void rebuild_overrides(OrderedStringMap& target, const RowTableModel* model, int path_column)
+void rebuild_overrides(OrderedStringMap& target, const RosterTableModel* model, int path_column)
 {
     if (!model)
         return;
-    for (const QStringList& row : model->rows()) {
-        const QString path = path_column < row.size() ? row[path_column] : QString();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QString path = model->cell(r, path_column);
         if (!path.isEmpty())
-            target.set(_norm_rel(path), row.value(0));
+            target.set(_norm_rel(path), model->cell(r, 0));
     }
 }
 
@@ -57,6 +56,7 @@ void TaviroConfigurator::load_settings()
 {
     char_name_overrides.clear();
     stage_name_overrides.clear();
+    roster_code_pages.clear();
     bool language_loaded = false;
     if (const auto bytes = read_file(settings_file)) {
         const SettingsValues v = read_settings(*bytes);
@@ -88,6 +88,7 @@ void TaviroConfigurator::load_settings()
             lifebar_path = lifebar;
         fill_overrides(char_name_overrides, v.char_names);
         fill_overrides(stage_name_overrides, v.stage_names);
+        roster_code_pages = v.roster_code_pages;
     }
     if (!language_loaded)
         set_current_language(detect_system_language(system_locale));
@@ -112,6 +113,7 @@ bool TaviroConfigurator::save_settings(QString* error)
     v.lifebar = lifebar_path;
     v.char_names = char_name_overrides;
     v.stage_names = stage_name_overrides;
+    v.roster_code_pages = roster_code_pages;
     return write_file_atomic(settings_file, write_settings(v, QByteArray(NEWLINE)), error);
 }
 

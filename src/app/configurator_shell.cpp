@@ -6,6 +6,7 @@
 #include "app/palette.h"
 #include "app/resize_watcher_widget.h"
 #include "app/settings_file.h"
+#include "catalogue/roster_resolver.h"
 #include "i18n/languages.h"
 #include "common/row_table_model.h"
 #include "i18n/translations.h"
@@ -21,6 +22,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -365,10 +367,11 @@ void TaviroConfigurator::top_action(const QString& action)
         if (!write_engine_motif(&reason))
             failures << reason;
         reason.clear();
-        if (!save_section(QStringLiteral("Characters"), &reason) || !save_section(QStringLiteral("Stages"), &reason))
+        QString roster_note;
+        if (!save_roster(&reason, &roster_note))
             failures << reason;
         if (failures.isEmpty())
-            dialogs.info(root, t(QStringLiteral("save")), t(QStringLiteral("saved")));
+            dialogs.info(root, t(QStringLiteral("save")), roster_note.isEmpty() ? t(QStringLiteral("saved")) : roster_note);
         else
             dialogs.error(root, t(QStringLiteral("error")), failures.join(QLatin1Char('\n')));
     } else if (action == QLatin1String("Play")) {
@@ -462,6 +465,10 @@ void TaviroConfigurator::load_all(bool silent)
         return;
     }
     const QDir dir(base_path);
+    // One resolver for the whole Load All: each folder is listed once.
+    RosterResolver resolver(base_path);
+    load_resolver = &resolver;
+    const auto done = qScopeGuard([this] { load_resolver = nullptr; });
     for (const char* rel : {"data/select.def", "data/mugen1/select.def"}) {
         const QString candidate = dir.filePath(QString::fromLatin1(rel));
         if (QFileInfo::exists(candidate)) {

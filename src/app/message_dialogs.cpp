@@ -36,6 +36,15 @@ void QtDialogs::error(QWidget* parent, const QString& title, const QString& text
     show_box(parent, QMessageBox::Critical, title, text);
 }
 
+bool QtDialogs::question(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(t(QStringLiteral("box_yes")));
+    box.button(QMessageBox::No)->setText(t(QStringLiteral("box_no")));
+    return box.exec() == QMessageBox::Yes;
+}
+
 QString QtDialogs::open_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, title, dir, filter);

@@ -15,6 +15,8 @@ public:
     virtual void info(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A Yes/No question; true for Yes. Seams that never ask answer No.
+    virtual bool question(QWidget* /*parent*/, const QString& /*title*/, const QString& /*text*/) { return false; }
     // Each returns an empty result when the user cancels. `filter` uses Qt's
     // "Name (*.a *.b);;Other (*)" form.
     virtual QString open_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter) = 0;
@@ -29,6 +31,7 @@ public:
     void info(QWidget* parent, const QString& title, const QString& text) override;
     void warning(QWidget* parent, const QString& title, const QString& text) override;
     void error(QWidget* parent, const QString& title, const QString& text) override;
+    bool question(QWidget* parent, const QString& title, const QString& text) override;
     QString open_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter) override;
     QStringList open_files(QWidget* parent, const QString& title, const QString& dir, const QString& filter) override;
     QString save_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter,

@@ -10,6 +10,7 @@ const QString GENERAL = QStringLiteral("General");
 const QString SCREENPACK = QStringLiteral("ScreenPack");
 const QString CHARACTER_NAMES = QStringLiteral("CharacterNames");
 const QString STAGE_NAMES = QStringLiteral("StageNames");
+const QString ROSTER_CODE_PAGES = QStringLiteral("RosterCodePages");
 
 bool needs_escape(const QString& key, qsizetype i)
 {
@@ -87,6 +88,12 @@ QByteArray write_settings(const SettingsValues& v, const QByteArray& newline)
     for (const auto& [key, name] : v.stage_names.entries())
         append_line(out, encode_settings_key(key), name, newline);
     out += newline;
+    if (!v.roster_code_pages.empty()) {
+        out += "[RosterCodePages]" + newline;
+        for (const auto& [folder, code_page] : v.roster_code_pages.entries())
+            append_line(out, encode_settings_key(folder), code_page, newline);
+        out += newline;
+    }
     return out;
 }
 
@@ -107,6 +114,9 @@ SettingsValues read_settings(const QByteArray& bytes)
     v.stage_names.reserve(stage_entries.size());
     for (const auto& [key, value] : stage_entries)
         v.stage_names.set(decode_settings_key(key), value);
+    for (const auto& [key, value] : doc.entries(ROSTER_CODE_PAGES))
+        if (!value.trimmed().isEmpty())
+            v.roster_code_pages.set(decode_settings_key(key), value.trimmed());
     return v;
 }
 

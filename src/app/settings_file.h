@@ -18,10 +18,13 @@ struct SettingsValues {
     QString lifebar;
     OrderedStringMap char_names;
     OrderedStringMap stage_names;
+    // Engine folder -> the code page its roster is read and written in, where
+    // the user chose one.
+    OrderedStringMap roster_code_pages;
 };
 
 // The whole file: sections General, ScreenPack, CharacterNames, StageNames in
-// that order, "key = value" lines, an empty line after each section.
+// that order (then RosterCodePages when a code page was chosen), "key = value" lines, an empty line after each section.
 QByteArray write_settings(const SettingsValues& values, const QByteArray& newline);
 
 // Values as found in the file, untrimmed; a missing key reads as empty. Name

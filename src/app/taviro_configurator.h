@@ -4,6 +4,7 @@
 // in the subsystem folder they belong to (see the group comments).
 
 #include "app/message_dialogs.h"
+#include "catalogue/roster_table_model.h"
 #include "common/ordered_map.h"
 
 #include <QHash>
@@ -38,6 +39,7 @@ class QEvent;
 namespace taviro {
 
 class RowTableModel;
+class RosterResolver;
 class TournamentManager;
 class PlayerSlot;
 
@@ -157,7 +159,20 @@ public:
     void set_stage_display_override(const QString& rel_path, const QString& display_name);
     // Throws nothing; returns false with the reason on a read failure.
     bool load_select_def(QString* error = nullptr);
+    // Writes the roster when it was edited since it was read (both sections
+    // live in one document, so either name writes both). True when there was
+    // nothing to write; false with the reason when it could not be written.
     bool save_section(const QString& which, QString* error = nullptr);
+    // Save's part for the roster: writes it when edited, asks before creating
+    // a missing one or replacing one another program changed. Returns false
+    // with the reason on a failure; `note` gets why nothing was written when
+    // that is no failure (no roster file).
+    bool save_roster(QString* error, QString* note);
+    // The roster was edited since it was read or saved.
+    bool roster_modified() const;
+    // The code page the user chose for this engine's roster (empty: detected).
+    QString roster_code_page_choice() const;
+    void set_roster_code_page_choice(const QString& code_page);
     void build_characters_page();
     void build_stages_page();
     void add_character();
@@ -172,8 +187,20 @@ public:
     void relabel_roster_pages();
     // Forgets the roster file and empties both tables (engine folder changed).
     void forget_roster();
-    RowTableModel* char_model = nullptr;  // Name, Stage, Order, Path
-    RowTableModel* stage_model = nullptr; // Name, Path
+    // The roster file's lines; the two tables are views of its entries.
+    RosterDocument* roster_doc = nullptr;
+    RosterTableModel* char_model = nullptr;  // Name, Stage, Order, Path
+    RosterTableModel* stage_model = nullptr; // Name, Path
+    // Why the roster file found last could not be read (Save then leaves it alone).
+    std::optional<QString> roster_read_error;
+    // Lives for one Load All, so each folder is listed once.
+    RosterResolver* load_resolver = nullptr;
+    // Engine folder -> the roster code page chosen by the user.
+    OrderedStringMap roster_code_pages;
+    QComboBox* roster_code_page_combo = nullptr;
+    // Names and kinds of roster entries (the tables' describe function).
+    std::vector<RosterRowInfo> describe_entries(RosterSection section, const QStringList& paths);
+    void fill_roster_code_page_combo();
     QTreeView* char_tree = nullptr;
     QTreeView* stage_tree = nullptr;
     // One list of character choices shared by every character combo box.

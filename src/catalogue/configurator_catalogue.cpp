@@ -4,14 +4,16 @@
 
 #include "catalogue/char_choices.h"
 #include "catalogue/def_names.h"
-#include "catalogue/roster_file.h"
+#include "catalogue/roster_resolver.h"
+#include "common/file_paths.h"
+#include "i18n/translations.h"
 #include "common/file_io.h"
-#include "common/row_table_model.h"
 #include "common/text_codec.h"
 #include "tournament/tournament_manager.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QSignalBlocker>
 #include <QStringListModel>
@@ -25,6 +27,12 @@ QString file_error(const QString& path, const QString& reason)
     return QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
 }
 
+// The settings key of an engine folder.
+QString roster_folder_key(const QString& folder)
+{
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
 } // namespace
 
 QString TaviroConfigurator::abs_from_rel(const QString& rel) const
@@ -36,8 +44,80 @@ QString TaviroConfigurator::display_name_for_path(const QString& rel_path, const
 {
     const bool is_char = kind == QLatin1String("char");
     const bool is_stage = kind == QLatin1String("stage");
-    return lookup_display_name(base_path, is_stage ? stage_name_overrides : char_name_overrides, rel_path,
-                               is_char || is_stage, kind);
+    if (!is_char && !is_stage)
+        return lookup_display_name(base_path, char_name_overrides, rel_path, false, kind);
+    const QString key = _norm_rel(rel_path);
+    const OrderedStringMap& overrides = is_char ? char_name_overrides : stage_name_overrides;
+    if (overrides.contains(key))
+        return overrides.value(key);
+    RosterResolver fresh(base_path);
+    RosterResolver& resolver = load_resolver ? *load_resolver : fresh;
+    const EntryResolution r = is_char ? resolver.character(rel_path) : resolver.stage(rel_path);
+    const QString fallback = def_fallback_name(key, kind);
+    if (r.kind == EntryKind::File)
+        return parse_def_display_name(r.file, fallback, roster_doc ? roster_doc->code_page() : QString());
+    return fallback.isEmpty() ? file_stem(key) : fallback;
+}
+
+std::vector<RosterRowInfo> TaviroConfigurator::describe_entries(RosterSection section, const QStringList& paths)
+{
+    const bool chars = section == RosterSection::Characters;
+    RosterResolver fresh(base_path);
+    RosterResolver& resolver = load_resolver ? *load_resolver : fresh;
+    const OrderedStringMap& overrides = chars ? char_name_overrides : stage_name_overrides;
+    const QString kind = chars ? QStringLiteral("char") : QStringLiteral("stage");
+    const QString code_page = roster_doc ? roster_doc->code_page() : QString();
+    std::vector<RosterRowInfo> out;
+    out.reserve(size_t(paths.size()));
+    for (const QString& path : paths) {
+        const EntryResolution r = chars ? resolver.character(path) : resolver.stage(path);
+        RosterRowInfo info;
+        info.kind = r.kind;
+        info.file_rel = r.rel;
+        info.tried = r.tried;
+        const QString key = _norm_rel(path);
+        if (overrides.contains(key)) {
+            info.name = overrides.value(key);
+        } else if (r.kind == EntryKind::File || r.kind == EntryKind::Missing) {
+            QString fallback = def_fallback_name(key, kind);
+            if (fallback.isEmpty())
+                fallback = file_stem(key);
+            info.name = r.kind == EntryKind::File ? parse_def_display_name(r.file, fallback, code_page) : fallback;
+        } else {
+            // Placeholders and filler show as they are written.
+            info.name = path.trimmed();
+        }
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
+QString TaviroConfigurator::roster_code_page_choice() const
+{
+    return base_path.isEmpty() ? QString() : roster_code_pages.value(roster_folder_key(base_path));
+}
+
+void TaviroConfigurator::set_roster_code_page_choice(const QString& code_page)
+{
+    if (base_path.isEmpty())
+        return;
+    const QString key = roster_folder_key(base_path);
+    if (code_page.isEmpty())
+        roster_code_pages.remove(key);
+    else
+        roster_code_pages.set(key, code_page);
+    save_settings();
+    if (!roster_doc || !char_model || !stage_model)
+        return;
+    roster_doc->set_code_page(code_page);
+    char_model->reload();
+    stage_model->reload();
+    refresh_character_dropdowns();
+}
+
+bool TaviroConfigurator::roster_modified() const
+{
+    return roster_doc && roster_doc->modified();
 }
 
 void TaviroConfigurator::set_char_display_override(const QString& rel_path, const QString& display_name)
@@ -60,68 +140,110 @@ bool TaviroConfigurator::load_select_def(QString* error)
     QString reason;
     const auto bytes = read_file(*select_def_path, -1, &reason);
     if (!bytes) {
+        // Until it is read again, Save leaves the file alone.
+        roster_read_error = file_error(*select_def_path, reason);
         if (error)
-            *error = file_error(*select_def_path, reason);
+            *error = *roster_read_error;
         return false;
     }
-    const RosterEntries entries = parse_roster(decode_roster(*bytes).text);
-    std::vector<QStringList> chars;
-    chars.reserve(entries.characters.size());
-    for (const RosterCharacter& c : entries.characters)
-        chars.push_back({display_name_for_path(c.path, QStringLiteral("char")), c.stage, QStringLiteral("1"), c.path});
-    std::vector<QStringList> stages;
-    stages.reserve(static_cast<size_t>(entries.stages.size()));
-    for (const QString& path : entries.stages)
-        stages.push_back({display_name_for_path(path, QStringLiteral("stage")), path});
-    char_model->set_rows(std::move(chars));
-    stage_model->set_rows(std::move(stages));
+    roster_read_error.reset();
+    roster_doc->load(*bytes, roster_code_page_choice());
+    char_model->reload();
+    stage_model->reload();
     roster_loaded = true;
+    fill_roster_code_page_combo();
     return true;
 }
 
 bool TaviroConfigurator::save_section(const QString& which, QString* error)
 {
-    if (!select_def_path || select_def_path->isEmpty())
+    Q_UNUSED(which)
+    if (roster_read_error) {
+        if (error)
+            *error = t(QStringLiteral("roster_not_read"), {{QStringLiteral("reason"), *roster_read_error}});
+        return false;
+    }
+    if (!select_def_path || select_def_path->isEmpty() || !roster_loaded || !roster_modified())
         return true;
     const QString& path = *select_def_path;
+    if (const QStringList lines = roster_doc->unencodable_lines(); !lines.isEmpty()) {
+        // Writing would turn those characters into something else: refuse
+        // instead of corrupting paths the engine reads.
+        if (error)
+            *error = t(QStringLiteral("roster_unencodable"), {{QStringLiteral("path"), QDir::toNativeSeparators(path)},
+                                                              {QStringLiteral("code_page"), roster_doc->code_page()},
+                                                              {QStringLiteral("text"), lines.join(QStringLiteral(" | "))}});
+        return false;
+    }
     QString reason;
-    const auto bytes = read_file(path, -1, &reason);
-    if (!bytes) {
+    if (!write_file_atomic(path, roster_doc->to_bytes(), &reason)) {
         if (error)
             *error = file_error(path, reason);
         return false;
     }
-    RosterText roster = decode_roster(*bytes);
-    const bool characters = which == QLatin1String("Characters");
-    static const std::vector<QStringList> no_rows;
-    const RowTableModel* model = characters ? char_model : stage_model;
-    const auto& rows = model ? model->rows() : no_rows;
-    const QStringList lines = characters ? character_lines(rows) : stage_lines(rows);
-    roster.text = replace_roster_section(roster.text, characters ? QStringLiteral("Characters") : QStringLiteral("ExtraStages"),
-                                         lines, first_line_ending(roster.text, QString::fromLatin1(NEWLINE)));
-    if (roster.cp1252 && decode_cp1252(encode_cp1252(roster.text)) != roster.text) {
-        // Writing would turn those characters into "?": refuse instead of
-        // corrupting paths the engine reads.
-        if (error)
-            *error = file_error(path, QStringLiteral("the file is in Windows-1252 and cannot hold every character of the new list"));
-        return false;
-    }
-    if (!write_file_atomic(path, encode_roster(roster), &reason)) {
-        if (error)
-            *error = file_error(path, reason);
-        return false;
-    }
+    roster_doc->mark_saved();
     return true;
+}
+
+bool TaviroConfigurator::save_roster(QString* error, QString* note)
+{
+    if (roster_read_error)
+        return save_section(QStringLiteral("Characters"), error);
+    if (engine_folder_if_valid().isEmpty())
+        return true;
+    const QString title = t(QStringLiteral("save"));
+    if (!select_def_path || select_def_path->isEmpty() || !roster_loaded) {
+        const QString rel = QStringLiteral("data/select.def");
+        const QString path = QDir(base_path).filePath(rel);
+        const QString shown = QDir::toNativeSeparators(path);
+        if (!roster_modified()
+            || !dialogs.question(root, title, t(QStringLiteral("roster_create"), {{QStringLiteral("path"), shown}}))) {
+            if (note)
+                *note = t(QStringLiteral("roster_none"), {{QStringLiteral("path"), shown}});
+            return true;
+        }
+        if (!QDir(base_path).mkpath(QStringLiteral("data"))) {
+            if (error)
+                *error = file_error(QDir(base_path).filePath(QStringLiteral("data")), QStringLiteral("cannot create the folder"));
+            return false;
+        }
+        select_def_path = path;
+        roster_loaded = true;
+        // A new file holds both sections, even when one of them is empty.
+        roster_doc->ensure_section(RosterSection::Characters);
+        roster_doc->ensure_section(RosterSection::Stages);
+        return save_section(QStringLiteral("Characters"), error);
+    }
+    if (!roster_modified())
+        return true;
+    // Another program may have written the file since it was read: its
+    // changes would be lost without a word.
+    // (A file that cannot be read now is written all the same: the write
+    // then fails with the system's reason, or puts back a deleted file.)
+    const auto on_disk = read_file(*select_def_path);
+    if (on_disk && *on_disk != roster_doc->original_bytes()) {
+        const QString shown = QDir::toNativeSeparators(*select_def_path);
+        if (!dialogs.question(root, title, t(QStringLiteral("roster_changed_outside"), {{QStringLiteral("path"), shown}}))) {
+            if (error)
+                *error = t(QStringLiteral("roster_kept_outside"),
+                           {{QStringLiteral("path"), shown}, {QStringLiteral("load_all"), t(QStringLiteral("load_all"))}});
+            return false;
+        }
+    }
+    return save_section(QStringLiteral("Characters"), error);
 }
 
 void TaviroConfigurator::forget_roster()
 {
     select_def_path.reset();
     roster_loaded = false;
+    roster_read_error.reset();
+    if (roster_doc)
+        roster_doc->clear();
     if (char_model)
-        char_model->clear();
+        char_model->reload();
     if (stage_model)
-        stage_model->clear();
+        stage_model->reload();
     if (char_model && stage_model)
         refresh_character_dropdowns();
 }
@@ -129,7 +251,15 @@ void TaviroConfigurator::forget_roster()
 void TaviroConfigurator::refresh_character_dropdowns()
 {
     static const std::vector<QStringList> no_rows;
-    CharacterChoices built = build_character_choices(char_model ? char_model->rows() : no_rows);
+    // Only rows that name an existing definition file can be launched.
+    std::vector<QStringList> launchable;
+    if (char_model) {
+        launchable.reserve(size_t(char_model->rowCount()));
+        for (int r = 0; r < char_model->rowCount(); ++r)
+            if (char_model->is_character(r))
+                launchable.push_back(char_model->row(r));
+    }
+    CharacterChoices built = build_character_choices(launchable);
     char_launch_map = std::move(built.launch_map);
     stage_choices = build_stage_choices(stage_model ? stage_model->rows() : no_rows);
 

@@ -1,10 +1,10 @@
 #include "def_names.h"
 
 #include "common/file_paths.h"
-#include "common/text_codec.h"
+#include "common/file_io.h"
+#include "common/text_encoding.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
@@ -14,139 +14,43 @@ namespace taviro {
 
 namespace {
 
-constexpr qint64 READ_CHUNK = 64 * 1024;
 // A safety cap for files that only pretend to be definition files; real ones
 // are a few kilobytes.
 constexpr qint64 MAX_DEF_BYTES = 16 * 1024 * 1024;
 // Without an [Info] header only this many leading characters are searched.
 constexpr qsizetype NO_INFO_WINDOW = 4000;
 
-enum class Decoding { Utf8, Cp1252 };
-
-// How many bytes at the end of `data` begin a UTF-8 sequence that the chunk
-// cuts short (they are decoded with the next chunk).
-qsizetype incomplete_utf8_tail(const QByteArray& data)
+// The Info block's lines: from just after the first "[Info]" (any letter case,
+// anywhere) up to the next line whose first non-blank character is "[", or the
+// first NO_INFO_WINDOW characters when there is no "[Info]".
+QStringList info_block(const QString& text)
 {
-    const qsizetype n = data.size();
-    for (qsizetype back = 1; back <= 3 && back <= n; ++back) {
-        const auto c = static_cast<unsigned char>(data[n - back]);
-        if ((c & 0xC0) == 0x80)
-            continue;
-        if (c < 0xC0)
-            return 0;
-        const qsizetype need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        return need > back ? back : 0;
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    const qsizetype at = text.indexOf(QLatin1String("[info]"), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return text.left(NO_INFO_WINDOW).split(breaks);
+    QStringList block;
+    const QStringList lines = text.mid(at + 6).split(breaks);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0 && lines[i].trimmed().startsWith(u'['))
+            break;
+        block << lines[i];
     }
-    return 0;
+    return block;
 }
 
-// Selects the Info block while the file streams in line by line.
-struct InfoScan {
-    QString window;     // the first NO_INFO_WINDOW characters
-    QString pending;    // text after the last complete line
-    QStringList block;  // lines of the Info block so far
-    bool found = false; // "[Info]" was seen
-    bool done = false;  // the line after the block was reached
-
-    void take_line(const QString& line)
-    {
-        if (!found) {
-            const qsizetype at = line.indexOf(QLatin1String("[info]"), 0, Qt::CaseInsensitive);
-            if (at >= 0) {
-                found = true;
-                block << line.mid(at + 6);
-            }
-            return;
-        }
-        for (QChar c : line) {
-            if (c.isSpace())
-                continue;
-            if (c == u'[') {
-                done = true;
-                return;
-            }
-            break;
-        }
-        block << line;
-    }
-
-    void feed(const QString& text, bool at_end)
-    {
-        if (window.size() < NO_INFO_WINDOW)
-            window += text.left(NO_INFO_WINDOW - window.size());
-        pending += text;
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < pending.size() && !done; ++i) {
-            const QChar c = pending[i];
-            if (c != u'\n' && c != u'\r')
-                continue;
-            qsizetype next = i + 1;
-            if (c == u'\r') {
-                if (next == pending.size() && !at_end)
-                    break; // a "\r\n" may be split between two chunks
-                if (next < pending.size() && pending[next] == u'\n')
-                    ++next;
-            }
-            take_line(pending.mid(start, i - start));
-            start = next;
-            i = next - 1;
-        }
-        pending.remove(0, start);
-        if (at_end && !done && !pending.isEmpty()) {
-            take_line(pending);
-            pending.clear();
-        }
-    }
-};
-
-// Reads the file until its Info block is complete. Nothing when it cannot be read.
-std::optional<QStringList> read_info_block(const QString& path, Decoding decoding)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    InfoScan scan;
-    QByteArray carry;
-    qint64 total = 0;
-    bool first = true;
-    while (!scan.done) {
-        QByteArray chunk = f.read(READ_CHUNK);
-        if (chunk.isNull() && f.error() != QFileDevice::NoError)
-            return std::nullopt;
-        total += chunk.size();
-        const bool at_end = chunk.isEmpty() || total >= MAX_DEF_BYTES || f.atEnd();
-        QByteArray bytes = carry + chunk;
-        carry.clear();
-        if (decoding == Decoding::Utf8 && !at_end) {
-            const qsizetype tail = incomplete_utf8_tail(bytes);
-            carry = bytes.right(tail);
-            bytes.chop(tail);
-        }
-        // Only the start of the file may carry a byte-order mark.
-        if (!first && bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        first = false;
-        scan.feed(decoding == Decoding::Utf8 ? decode_utf8_lossy(bytes) : decode_cp1252(bytes), at_end);
-        if (at_end)
-            break;
-    }
-    if (scan.found)
-        return scan.block;
-    return scan.window.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-}
-
+// Runs of double quotes go from both ends; single quotes only as an
+// enclosing pair, so "K'" stays K'.
 QString strip_value_quotes(QString value)
 {
-    auto strip = [](QString& s, QChar q) {
-        qsizetype b = 0, e = s.size();
-        while (b < e && s[b] == q)
-            ++b;
-        while (e > b && s[e - 1] == q)
-            --e;
-        s = s.mid(b, e - b);
-    };
-    strip(value, u'"');
-    strip(value, u'\'');
+    qsizetype b = 0, e = value.size();
+    while (b < e && value[b] == u'"')
+        ++b;
+    while (e > b && value[e - 1] == u'"')
+        --e;
+    value = value.mid(b, e - b);
+    if (value.size() >= 2 && value.startsWith(u'\'') && value.endsWith(u'\''))
+        value = value.mid(1, value.size() - 2);
     return value.trimmed();
 }
 
@@ -236,18 +140,14 @@ QString display_name_from_info_lines(const QStringList& lines, const QString& fa
     return result.isEmpty() ? fallback_or_stem : result;
 }
 
-QString parse_def_display_name(const QString& def_path, const QString& fallback)
+QString parse_def_display_name(const QString& def_path, const QString& fallback, const QString& preferred_code_page)
 {
     const QString stem = file_stem(def_path);
     const QString fallback_or_stem = fallback.isEmpty() ? stem : fallback;
-    if (!QFileInfo(def_path).isFile())
+    const auto bytes = read_file(def_path, MAX_DEF_BYTES);
+    if (!bytes)
         return fallback_or_stem;
-    auto lines = read_info_block(def_path, Decoding::Utf8);
-    if (!lines)
-        lines = read_info_block(def_path, Decoding::Cp1252);
-    if (!lines)
-        return fallback_or_stem;
-    return display_name_from_info_lines(*lines, fallback, stem);
+    return display_name_from_info_lines(info_block(decode_text_file(*bytes, preferred_code_page)), fallback, stem);
 }
 
 QString join_engine_path(const QString& engine_folder, const QString& rel)

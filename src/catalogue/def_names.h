@@ -22,7 +22,11 @@ QString _strip_inline_comment(const QString& line);
 // over "name"), else `fallback`, else the file's stem. Never fails: a missing,
 // unreadable, binary or nameless file yields the fallback. Reads no further
 // into the file than the end of its Info block.
-QString parse_def_display_name(const QString& def_path, const QString& fallback = {});
+// A file that is not UTF-8 is read in its own legacy code page; when that is
+// unclear (a short name decodes in several), `preferred_code_page` (the
+// roster's) wins.
+QString parse_def_display_name(const QString& def_path, const QString& fallback = {},
+                               const QString& preferred_code_page = {});
 
 // The display name out of already-split Info block lines (the rules of
 // parse_def_display_name after the block was selected).

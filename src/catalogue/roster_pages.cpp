@@ -6,12 +6,17 @@
 #include "catalogue/def_names.h"
 #include "catalogue/edit_dialog.h"
 #include "common/file_paths.h"
-#include "common/row_table_model.h"
+#include "catalogue/roster_document.h"
+#include "catalogue/roster_table_model.h"
+#include "common/code_page_conversion.h"
 #include "i18n/translations.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QFrame>
+#include <QLabel>
+#include <QStyledItemDelegate>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -19,6 +24,7 @@
 #include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -36,13 +42,31 @@ struct SideButton {
     const char* key;
 };
 
-QTreeView* make_table(QWidget* page, RowTableModel* model, const QString& object_name, const QString& accessible_name,
+// Rows that are no character (placeholders, filler, missing files) are drawn
+// in grey; their tooltip says why.
+class RosterRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.data(RosterTableModel::NotCharacterRole).toString().isEmpty()) {
+            option->palette.setColor(QPalette::Text, QColor(QLatin1String(FG_GRAY)).darker(140));
+            option->palette.setColor(QPalette::HighlightedText, QColor(QLatin1String(FG_GRAY)));
+        }
+    }
+};
+
+QTreeView* make_table(QWidget* page, RosterTableModel* model, const QString& object_name, const QString& accessible_name,
                       const std::vector<int>& widths)
 {
     auto* tree = new QTreeView(page);
     tree->setObjectName(object_name);
     tree->setAccessibleName(accessible_name);
     tree->setModel(model);
+    tree->setItemDelegate(new RosterRowDelegate(tree));
     tree->setRootIsDecorated(false);
     tree->setItemsExpandable(false);
     tree->setUniformRowHeights(true);
@@ -159,7 +183,10 @@ void drop_overrides(OrderedStringMap& overrides, const QSet<QString>& keys)
 
 void TaviroConfigurator::build_characters_page()
 {
-    char_model = new RowTableModel(4, this);
+    if (!roster_doc)
+        roster_doc = new RosterDocument(this);
+    char_model = new RosterTableModel(roster_doc, RosterSection::Characters, this);
+    char_model->set_describe([this](const QStringList& paths) { return describe_entries(RosterSection::Characters, paths); });
     QWidget* side = nullptr;
     QFrame* page = make_page(*this, QStringLiteral("Characters"), &side);
     char_tree = make_table(page, char_model, QStringLiteral("char_tree"), t(QStringLiteral("tab_characters")), {180, 120, 60, 400});
@@ -172,12 +199,32 @@ void TaviroConfigurator::build_characters_page()
     connect(buttons[2].first, &QAbstractButton::clicked, this, [this] { auto_add_characters(); });
     connect(buttons[3].first, &QAbstractButton::clicked, this, [this] { delete_items(char_tree); });
     connect(char_tree, &QTreeView::doubleClicked, this, [this] { edit_character(); });
+
+    // The roster's code page, below the buttons: detected, or the user's choice.
+    auto* code_page_label = new QLabel(side);
+    code_page_label->setObjectName(QStringLiteral("lbl_roster_code_page"));
+    code_page_label->setStyleSheet(QStringLiteral("color: %1; margin: 4px 4px 0 4px;").arg(QLatin1String(FG_GRAY)));
+    code_page_label->setWordWrap(true);
+    roster_code_page_combo = new QComboBox(side);
+    roster_code_page_combo->setObjectName(QStringLiteral("roster_code_page"));
+    code_page_label->setBuddy(roster_code_page_combo);
+    w.insert(QStringLiteral("lbl_roster_code_page"), code_page_label);
+    auto* side_layout = static_cast<QVBoxLayout*>(side->layout());
+    side_layout->addWidget(code_page_label);
+    side_layout->addWidget(roster_code_page_combo);
+    fill_roster_code_page_combo();
+    connect(roster_code_page_combo, &QComboBox::activated, this, [this](int index) {
+        set_roster_code_page_choice(roster_code_page_combo->itemData(index).toString());
+    });
     lay_out_page(page, char_tree, side);
 }
 
 void TaviroConfigurator::build_stages_page()
 {
-    stage_model = new RowTableModel(2, this);
+    if (!roster_doc)
+        roster_doc = new RosterDocument(this);
+    stage_model = new RosterTableModel(roster_doc, RosterSection::Stages, this);
+    stage_model->set_describe([this](const QStringList& paths) { return describe_entries(RosterSection::Stages, paths); });
     QWidget* side = nullptr;
     QFrame* page = make_page(*this, QStringLiteral("Stages"), &side);
     stage_tree = make_table(page, stage_model, QStringLiteral("stage_tree"), t(QStringLiteral("tab_stages")), {280, 420});
@@ -210,6 +257,25 @@ void TaviroConfigurator::relabel_roster_pages()
         char_tree->setAccessibleName(t(QStringLiteral("tab_characters")));
     if (stage_tree)
         stage_tree->setAccessibleName(t(QStringLiteral("tab_stages")));
+    if (auto* label = qobject_cast<QLabel*>(w.value(QStringLiteral("lbl_roster_code_page"))))
+        label->setText(t(QStringLiteral("roster_code_page")));
+    fill_roster_code_page_combo();
+}
+
+void TaviroConfigurator::fill_roster_code_page_combo()
+{
+    if (!roster_code_page_combo)
+        return;
+    const QSignalBlocker block(roster_code_page_combo);
+    roster_code_page_combo->clear();
+    const QString detected = roster_doc ? roster_doc->detected_code_page() : QString();
+    roster_code_page_combo->addItem(t(QStringLiteral("roster_code_page_auto"), {{QStringLiteral("code_page"), detected}}), QString());
+    roster_code_page_combo->addItem(QStringLiteral("UTF-8"), QStringLiteral("UTF-8"));
+    for (const QString& name : legacy_code_page_names())
+        roster_code_page_combo->addItem(name, name);
+    const int current = roster_code_page_combo->findData(roster_code_page_choice());
+    roster_code_page_combo->setCurrentIndex(std::max(current, 0));
+    roster_code_page_combo->setAccessibleName(t(QStringLiteral("roster_code_page")));
 }
 
 void TaviroConfigurator::add_character()
@@ -248,13 +314,18 @@ namespace {
 // normalised path), as rows built by `make_row`. Files come in path order, so
 // the result does not depend on the order the file system lists them in.
 template <typename MakeRow>
-std::vector<QStringList> new_definition_rows(const QString& engine_folder, const QString& folder, const RowTableModel& model,
+std::vector<QStringList> new_definition_rows(const QString& engine_folder, const QString& folder, const RosterTableModel& model,
                                              int path_column, bool skip_intro_ending, MakeRow make_row)
 {
+    // A listed entry counts by the file it resolves to ("kfm" is
+    // chars/kfm/kfm.def) and by its own text.
     QSet<QString> known;
-    known.reserve(model.rowCount());
-    for (const QStringList& row : model.rows())
-        known.insert(_norm_rel(row.value(path_column)));
+    known.reserve(model.rowCount() * 2);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        known.insert(_norm_rel(model.cell(r, path_column)));
+        if (!model.info(r).file_rel.isEmpty())
+            known.insert(_norm_rel(model.info(r).file_rel));
+    }
     std::vector<QString> rels;
     for (const QString& file : find_files(folder, {QStringLiteral("*.def")})) {
         if (skip_intro_ending && is_intro_or_ending(file))
@@ -362,7 +433,7 @@ void TaviroConfigurator::edit_stage()
 void TaviroConfigurator::delete_items(QTreeView* table)
 {
     const bool characters = table && table == char_tree;
-    RowTableModel* model = characters ? char_model : (table && table == stage_tree ? stage_model : nullptr);
+    RosterTableModel* model = characters ? char_model : (table && table == stage_tree ? stage_model : nullptr);
     if (model) {
         const std::vector<int> rows = selected_rows(table);
         QSet<QString> dropped;

@@ -120,6 +120,8 @@ const TextList& english_texts()
         {"filter_audio", "Audio"},
         {"could_not_start", "Could not start {path}"},
         {"box_ok", "OK"},
+        {"box_yes", "Yes"},
+        {"box_no", "No"},
         {"select_system_def", "Select system.def"},
         {"select_lifebar", "Select LifeBar (fight.def)"},
         {"sp_preview", "ScreenPack preview"},
@@ -148,6 +150,19 @@ const TextList& english_texts()
         {"stats_wins", "W"},
         {"stats_losses", "L"},
         {"stats_matches", "M"},
+        {"roster_not_found", "Definition file not found: {path}"},
+        {"roster_empty_slot", "Empty slot, not a character"},
+        {"roster_random_slot", "Random select slot, not a character"},
+        {"roster_filler", "Filler line of the select screen, not a character"},
+        {"roster_block", "Line of a slot block, not a character"},
+        {"roster_not_read", "The roster was not saved because it could not be read: {reason}"},
+        {"roster_none", "Changes saved. No roster was written: {path} does not exist."},
+        {"roster_create", "There is no roster file. Create {path} with the characters and stages listed?"},
+        {"roster_changed_outside", "{path} was changed by another program after it was loaded. Replace it with the roster shown here?"},
+        {"roster_kept_outside", "The roster was not saved: {path} was changed by another program. Press {load_all} to read it again."},
+        {"roster_unencodable", "The roster was not saved: {path} is written in {code_page}, which cannot hold: {text}"},
+        {"roster_code_page", "Roster encoding"},
+        {"roster_code_page_auto", "Automatic ({code_page})"},
     };
     return texts;
 }

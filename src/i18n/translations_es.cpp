@@ -118,6 +118,8 @@ TextList overlay_es()
         {"filter_audio", "Audio"},
         {"could_not_start", "No se pudo iniciar {path}"},
         {"box_ok", "Aceptar"},
+        {"box_yes", "Sí"},
+        {"box_no", "No"},
         {"select_system_def", "Seleccionar system.def"},
         {"select_lifebar", "Seleccionar LifeBar (fight.def)"},
         {"sp_preview", "Vista previa del ScreenPack"},
@@ -146,6 +148,19 @@ TextList overlay_es()
         {"stats_wins", "V"},
         {"stats_losses", "D"},
         {"stats_matches", "C"},
+        {"roster_not_found", "No se encuentra el archivo de definición: {path}"},
+        {"roster_empty_slot", "Casilla vacía, no es un personaje"},
+        {"roster_random_slot", "Casilla de selección aleatoria, no es un personaje"},
+        {"roster_filler", "Línea de relleno de la pantalla de selección, no es un personaje"},
+        {"roster_block", "Línea de un bloque de casillas, no es un personaje"},
+        {"roster_not_read", "No se guardó el roster porque no se pudo leer: {reason}"},
+        {"roster_none", "Cambios guardados. No se escribió ningún roster: {path} no existe."},
+        {"roster_create", "No hay archivo de roster. ¿Crear {path} con los personajes y escenarios de la lista?"},
+        {"roster_changed_outside", "Otro programa modificó {path} después de cargarlo. ¿Reemplazarlo por el roster que se muestra aquí?"},
+        {"roster_kept_outside", "No se guardó el roster: otro programa modificó {path}. Pulsa {load_all} para volver a leerlo."},
+        {"roster_unencodable", "No se guardó el roster: {path} está en {code_page}, que no puede contener: {text}"},
+        {"roster_code_page", "Codificación del roster"},
+        {"roster_code_page_auto", "Automática ({code_page})"},
     };
 }
 

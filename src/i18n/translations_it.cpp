@@ -118,6 +118,8 @@ TextList overlay_it()
         {"filter_audio", "Audio"},
         {"could_not_start", "Impossibile avviare {path}"},
         {"box_ok", "OK"},
+        {"box_yes", "Sì"},
+        {"box_no", "No"},
         {"select_system_def", "Seleziona system.def"},
         {"select_lifebar", "Seleziona LifeBar (fight.def)"},
         {"sp_preview", "Anteprima dello ScreenPack"},
@@ -146,6 +148,19 @@ TextList overlay_it()
         {"stats_wins", "V"},
         {"stats_losses", "S"},
         {"stats_matches", "I"},
+        {"roster_not_found", "File di definizione non trovato: {path}"},
+        {"roster_empty_slot", "Casella vuota, non è un personaggio"},
+        {"roster_random_slot", "Casella di selezione casuale, non è un personaggio"},
+        {"roster_filler", "Riga di riempimento della schermata di selezione, non è un personaggio"},
+        {"roster_block", "Riga di un blocco di caselle, non è un personaggio"},
+        {"roster_not_read", "Il roster non è stato salvato perché non è stato possibile leggerlo: {reason}"},
+        {"roster_none", "Modifiche salvate. Nessun roster scritto: {path} non esiste."},
+        {"roster_create", "Non c'è nessun file di roster. Creare {path} con i personaggi e gli scenari elencati?"},
+        {"roster_changed_outside", "{path} è stato modificato da un altro programma dopo il caricamento. Sostituirlo con il roster mostrato qui?"},
+        {"roster_kept_outside", "Il roster non è stato salvato: {path} è stato modificato da un altro programma. Premi {load_all} per rileggerlo."},
+        {"roster_unencodable", "Il roster non è stato salvato: {path} è scritto in {code_page}, che non può contenere: {text}"},
+        {"roster_code_page", "Codifica del roster"},
+        {"roster_code_page_auto", "Automatica ({code_page})"},
     };
 }
 

@@ -118,6 +118,8 @@ TextList overlay_ja()
         {"filter_audio", "オーディオ"},
         {"could_not_start", "{path} を起動できませんでした"},
         {"box_ok", "OK"},
+        {"box_yes", "はい"},
+        {"box_no", "いいえ"},
         {"select_system_def", "system.def を選択"},
         {"select_lifebar", "ライフバー (fight.def) を選択"},
         {"sp_preview", "スクリーンパックのプレビュー"},
@@ -146,6 +148,19 @@ TextList overlay_ja()
         {"stats_wins", "勝"},
         {"stats_losses", "敗"},
         {"stats_matches", "試合"},
+        {"roster_not_found", "定義ファイルが見つかりません: {path}"},
+        {"roster_empty_slot", "空きスロット（キャラクターではありません）"},
+        {"roster_random_slot", "ランダムセレクト枠（キャラクターではありません）"},
+        {"roster_filler", "セレクト画面の飾り行（キャラクターではありません）"},
+        {"roster_block", "スロットブロックの行（キャラクターではありません）"},
+        {"roster_not_read", "ロスターを読み込めなかったため保存しませんでした: {reason}"},
+        {"roster_none", "変更を保存しました。{path} が存在しないため、ロスターは書き込んでいません。"},
+        {"roster_create", "ロスターファイルがありません。一覧のキャラクターとステージで {path} を作成しますか？"},
+        {"roster_changed_outside", "{path} は読み込み後に別のプログラムで変更されています。ここに表示されているロスターで置き換えますか？"},
+        {"roster_kept_outside", "ロスターは保存されていません: {path} は別のプログラムで変更されています。「{load_all}」で読み直してください。"},
+        {"roster_unencodable", "ロスターは保存されていません: {path} は {code_page} で書かれており、次の文字を保存できません: {text}"},
+        {"roster_code_page", "ロスターの文字コード"},
+        {"roster_code_page_auto", "自動 ({code_page})"},
     };
 }
 

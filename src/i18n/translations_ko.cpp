@@ -118,6 +118,8 @@ TextList overlay_ko()
         {"filter_audio", "오디오"},
         {"could_not_start", "{path}을(를) 실행할 수 없습니다"},
         {"box_ok", "확인"},
+        {"box_yes", "예"},
+        {"box_no", "아니요"},
         {"select_system_def", "system.def 선택"},
         {"select_lifebar", "라이프바 (fight.def) 선택"},
         {"sp_preview", "스크린팩 미리보기"},
@@ -146,6 +148,19 @@ TextList overlay_ko()
         {"stats_wins", "승"},
         {"stats_losses", "패"},
         {"stats_matches", "경기"},
+        {"roster_not_found", "정의 파일을 찾을 수 없습니다: {path}"},
+        {"roster_empty_slot", "빈 슬롯 (캐릭터가 아님)"},
+        {"roster_random_slot", "랜덤 선택 슬롯 (캐릭터가 아님)"},
+        {"roster_filler", "선택 화면 장식 줄 (캐릭터가 아님)"},
+        {"roster_block", "슬롯 블록의 줄 (캐릭터가 아님)"},
+        {"roster_not_read", "로스터를 읽을 수 없어 저장하지 않았습니다: {reason}"},
+        {"roster_none", "변경 사항을 저장했습니다. {path} 파일이 없어 로스터는 쓰지 않았습니다."},
+        {"roster_create", "로스터 파일이 없습니다. 목록의 캐릭터와 스테이지로 {path} 파일을 만들까요?"},
+        {"roster_changed_outside", "{path} 파일이 불러온 뒤 다른 프로그램에서 변경되었습니다. 여기 표시된 로스터로 바꿀까요?"},
+        {"roster_kept_outside", "로스터를 저장하지 않았습니다: {path} 파일이 다른 프로그램에서 변경되었습니다. {load_all}(으)로 다시 읽으세요."},
+        {"roster_unencodable", "로스터를 저장하지 않았습니다: {path} 파일은 {code_page} 인코딩이라 다음을 담을 수 없습니다: {text}"},
+        {"roster_code_page", "로스터 인코딩"},
+        {"roster_code_page_auto", "자동 ({code_page})"},
     };
 }
 

@@ -118,6 +118,8 @@ TextList overlay_pt()
         {"filter_audio", "Áudio"},
         {"could_not_start", "Não foi possível iniciar {path}"},
         {"box_ok", "OK"},
+        {"box_yes", "Sim"},
+        {"box_no", "Não"},
         {"select_system_def", "Selecionar system.def"},
         {"select_lifebar", "Selecionar LifeBar (fight.def)"},
         {"sp_preview", "Pré-visualização do ScreenPack"},
@@ -146,6 +148,19 @@ TextList overlay_pt()
         {"stats_wins", "V"},
         {"stats_losses", "D"},
         {"stats_matches", "C"},
+        {"roster_not_found", "Ficheiro de definição não encontrado: {path}"},
+        {"roster_empty_slot", "Espaço vazio, não é uma personagem"},
+        {"roster_random_slot", "Espaço de seleção aleatória, não é uma personagem"},
+        {"roster_filler", "Linha decorativa do ecrã de seleção, não é uma personagem"},
+        {"roster_block", "Linha de um bloco de espaços, não é uma personagem"},
+        {"roster_not_read", "O roster não foi guardado porque não foi possível lê-lo: {reason}"},
+        {"roster_none", "Alterações guardadas. Nenhum roster foi escrito: {path} não existe."},
+        {"roster_create", "Não existe ficheiro de roster. Criar {path} com as personagens e os cenários da lista?"},
+        {"roster_changed_outside", "{path} foi alterado por outro programa depois de carregado. Substituí-lo pelo roster aqui mostrado?"},
+        {"roster_kept_outside", "O roster não foi guardado: {path} foi alterado por outro programa. Prima {load_all} para o ler de novo."},
+        {"roster_unencodable", "O roster não foi guardado: {path} está em {code_page}, que não consegue guardar: {text}"},
+        {"roster_code_page", "Codificação do roster"},
+        {"roster_code_page_auto", "Automática ({code_page})"},
     };
 }
 

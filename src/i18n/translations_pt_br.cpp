@@ -118,6 +118,8 @@ TextList overlay_pt_br()
         {"filter_audio", "Áudio"},
         {"could_not_start", "Não foi possível iniciar {path}"},
         {"box_ok", "OK"},
+        {"box_yes", "Sim"},
+        {"box_no", "Não"},
         {"select_system_def", "Selecionar system.def"},
         {"select_lifebar", "Selecionar LifeBar (fight.def)"},
         {"sp_preview", "Prévia do ScreenPack"},
@@ -146,6 +148,19 @@ TextList overlay_pt_br()
         {"stats_wins", "V"},
         {"stats_losses", "D"},
         {"stats_matches", "P"},
+        {"roster_not_found", "Arquivo de definição não encontrado: {path}"},
+        {"roster_empty_slot", "Espaço vazio, não é um personagem"},
+        {"roster_random_slot", "Espaço de seleção aleatória, não é um personagem"},
+        {"roster_filler", "Linha de enfeite da tela de seleção, não é um personagem"},
+        {"roster_block", "Linha de um bloco de espaços, não é um personagem"},
+        {"roster_not_read", "O roster não foi salvo porque não pôde ser lido: {reason}"},
+        {"roster_none", "Alterações salvas. Nenhum roster foi gravado: {path} não existe."},
+        {"roster_create", "Não há arquivo de roster. Criar {path} com os personagens e cenários da lista?"},
+        {"roster_changed_outside", "{path} foi alterado por outro programa depois de carregado. Substituir pelo roster mostrado aqui?"},
+        {"roster_kept_outside", "O roster não foi salvo: {path} foi alterado por outro programa. Clique em {load_all} para lê-lo de novo."},
+        {"roster_unencodable", "O roster não foi salvo: {path} está em {code_page}, que não comporta: {text}"},
+        {"roster_code_page", "Codificação do roster"},
+        {"roster_code_page_auto", "Automática ({code_page})"},
     };
 }
 

@@ -118,6 +118,8 @@ TextList overlay_ru()
         {"filter_audio", "Аудио"},
         {"could_not_start", "Не удалось запустить {path}"},
         {"box_ok", "ОК"},
+        {"box_yes", "Да"},
+        {"box_no", "Нет"},
         {"select_system_def", "Выберите system.def"},
         {"select_lifebar", "Выберите LifeBar (fight.def)"},
         {"sp_preview", "Превью скринпака"},
@@ -146,6 +148,19 @@ TextList overlay_ru()
         {"stats_wins", "В"},
         {"stats_losses", "П"},
         {"stats_matches", "Б"},
+        {"roster_not_found", "Файл описания не найден: {path}"},
+        {"roster_empty_slot", "Пустая ячейка, не персонаж"},
+        {"roster_random_slot", "Ячейка случайного выбора, не персонаж"},
+        {"roster_filler", "Декоративная строка экрана выбора, не персонаж"},
+        {"roster_block", "Строка блока ячеек, не персонаж"},
+        {"roster_not_read", "Ростер не сохранён: его не удалось прочитать: {reason}"},
+        {"roster_none", "Изменения сохранены. Ростер не записан: {path} не существует."},
+        {"roster_create", "Файла ростера нет. Создать {path} с персонажами и аренами из списка?"},
+        {"roster_changed_outside", "{path} был изменён другой программой после загрузки. Заменить его ростером, показанным здесь?"},
+        {"roster_kept_outside", "Ростер не сохранён: {path} изменён другой программой. Нажмите «{load_all}», чтобы перечитать его."},
+        {"roster_unencodable", "Ростер не сохранён: {path} записан в {code_page}, где нельзя сохранить: {text}"},
+        {"roster_code_page", "Кодировка ростера"},
+        {"roster_code_page_auto", "Автоматически ({code_page})"},
     };
 }
 

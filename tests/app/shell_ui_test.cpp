@@ -243,6 +243,7 @@ private slots:
     void save_reports_a_write_failure_instead_of_success()
     {
         AppFixture f;
+        f.engine_dir.write("data/select.def", "[Characters]\n"); // else Save says that none was written
         auto& app = f.start();
         app.top_action("Save");
         QCOMPARE(f.dialogs.single().kind, QString("info"));

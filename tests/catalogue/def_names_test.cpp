@@ -87,7 +87,10 @@ private slots:
         QTest::newRow("result beginning with ';'") << QByteArray("[Info]\nname = \";odd\"\n") << fb << "Folder";
         QTest::newRow("empty file") << QByteArray() << fb << "Folder";
         QTest::newRow("empty file, no fallback: stem") << QByteArray() << QString() << "kfm";
-        QTest::newRow("binary with undecodable bytes") << QByteArray("\x00\xff\xfe[Info]\nname = B\xffin\n", 22) << fb << "Bin";
+        QTest::newRow("binary in no code page") << QByteArray("\x00\xff\xfe[Info]\nname = B\xffin\n", 22) << fb << QString::fromUtf8("B\u00FFin");
+        QTest::newRow("apostrophe inside double quotes") << QByteArray("[Info]\nname = \"K'\"\n") << fb << "K'";
+        QTest::newRow("single quotes only as a pair") << QByteArray("[Info]\nname = 'Kyo'\ndisplayname = O'Neil\n") << fb << "O'Neil";
+        QTest::newRow("tabs, CRLF, displayname first") << QByteArray("[Info]\r\n\tdisplayname = \"Iori\"\r\n\tname = \"Yagami\"\r\n") << fb << "Iori";
         QTest::newRow("byte-order mark and CRLF") << QByteArray("\xEF\xBB\xBF[Info]\r\nname = Bom\r\n") << fb << "Bom";
         QTest::newRow("CR-only line endings") << QByteArray("[Info]\rname = Cr\r[Files]\rname = No\r") << fb << "Cr";
         QTest::newRow("a folder in the file's place") << A_FOLDER << fb << "Folder";
@@ -107,9 +110,28 @@ private slots:
         QCOMPARE(taviro::parse_def_display_name(path, fallback), expected);
     }
 
-    void streaming_keeps_text_that_straddles_read_chunks()
+    void legacy_names_decode_in_their_code_page_data()
     {
-        // "[Info]" and a two-byte character both cross the 64 KiB read boundary.
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("roster_code_page");
+        QTest::addColumn<QString>("expected");
+        // One accented letter is valid GBK too: the roster's code page decides.
+        QTest::newRow("Western name, Western roster") << "cp1252_short.def" << "windows-1252" << QString::fromUtf8("Destruída");
+        QTest::newRow("Western name, UTF-8 roster") << "cp1252_short.def" << "UTF-8" << QString::fromUtf8("Destruída");
+        QTest::newRow("Chinese name") << "gbk_fighter.def" << "GBK" << QString::fromUtf8("中国格斗家");
+    }
+    void legacy_names_decode_in_their_code_page()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, roster_code_page);
+        QFETCH(QString, expected);
+        const QString path = taviro_test::fixture(QStringLiteral("catalogue/encodings/") + file);
+        QCOMPARE(taviro::parse_def_display_name(path, QString(), roster_code_page), expected);
+    }
+
+    void a_large_file_is_read_whole()
+    {
+        // "[Info]" and a two-byte character both cross a 64 KiB boundary.
         TempDir dir;
         QByteArray bytes(65533, ';');
         bytes += "\n[Info]\n";

@@ -1,8 +1,11 @@
 #include "app_fixture.h"
 
-#include "common/row_table_model.h"
+#include "catalogue/roster_table_model.h"
+#include "common/text_codec.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -33,7 +36,7 @@ void write_engine(const TempDir& engine)
     engine.write("stages/intro.def", "[Info]\nname = Intro Stage\n");
 }
 
-QStringList column(const taviro::RowTableModel* model, int c)
+QStringList column(const taviro::RosterTableModel* model, int c)
 {
     QStringList out;
     for (int r = 0; r < model->rowCount(); ++r)
@@ -85,15 +88,18 @@ private slots:
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
         QVERIFY(app.roster_loaded);
-        QCOMPARE(column(app.char_model, 0), QStringList({"kfm", "Lina"}));
+        // "kfm" is chars/kfm/kfm.def, as the engine finds it.
+        QCOMPARE(column(app.char_model, 0), QStringList({"Kung Fu Man", "Lina"}));
         QCOMPARE(column(app.char_model, 1), QStringList({"stages/dojo.def", "random"}));
         QCOMPARE(column(app.char_model, 2), QStringList({"1", "1"}));
         QCOMPARE(column(app.stage_model, 0), QStringList({"Moonlit Dojo"}));
         QCOMPARE(app.char_model->headers(), QStringList({"Name", "Stage", "Order", "Path"}));
         QCOMPARE(f.find<QPushButton>("btn_char_add")->text(), QString("Add Character"));
         QCOMPARE(f.find<QPushButton>("btn_stage_add")->text(), QString("Add"));
-        QCOMPARE(app.char_choices_model->stringList(), QStringList({"kfm", "Lina"}));
+        QCOMPARE(app.char_choices_model->stringList(), QStringList({"Kung Fu Man", "Lina"}));
         QCOMPARE(app.stage_choices, QStringList({"random", "Moonlit Dojo  |  stages\\dojo.def"}));
+        // The engine gets the roster text as written.
+        QCOMPARE(app.resolve_char_path("Kung Fu Man"), QString("kfm"));
         QCOMPARE(app.resolve_char_path("Lina"), QString("chars/lina/lina.def"));
         QCOMPARE(app.resolve_char_path("typed by hand"), QString("typed by hand"));
     }
@@ -113,9 +119,10 @@ private slots:
         QSignalSpy typed_changes(typed, &QComboBox::currentTextChanged);
         QSignalSpy picked_changes(picked, &QComboBox::currentTextChanged);
 
+        f.engine_dir.write("chars/zed/zed.def", "[Info]\nname = Zed\n");
         app.char_model->append_row({"Zed", "random", "1", "chars/zed/zed.def"});
         app.refresh_character_dropdowns();
-        QCOMPARE(app.char_choices_model->stringList(), QStringList({"kfm", "Lina", "Zed"}));
+        QCOMPARE(app.char_choices_model->stringList(), QStringList({"Kung Fu Man", "Lina", "Zed"}));
         QCOMPARE(typed->currentText(), QString("Custom"));
         QCOMPARE(picked->currentText(), QString("Lina"));
         QCOMPARE(typed_changes.count(), 0);
@@ -140,7 +147,9 @@ private slots:
         // Outside files are recorded and named by their bare file name.
         QCOMPARE(app.char_model->row(3), QStringList({"x", "random", "1", "x.def"}));
         QVERIFY(settings_text(f).contains("chars/kfm/kfm.def = Kung Fu Man"));
-        QCOMPARE(app.char_choices_model->stringList().count("Kung Fu Man"), 2);
+        // The outside file is listed but cannot be launched: it is no choice.
+        QCOMPARE(app.char_choices_model->stringList(),
+                 QStringList({"Kung Fu Man", "Lina", "Kung Fu Man  (kfm.def)", "Kung Fu Man  (kfm.def)"}));
 
         // Cancelled: nothing added, but the settings are written all the same;
         // stage files are not filtered.
@@ -161,12 +170,11 @@ private slots:
         for (int run = 0; run < 2; ++run) {
             f.find<QPushButton>("btn_char_auto")->click();
             f.find<QPushButton>("btn_stage_auto")->click();
-            // The bare "kfm" of the roster is another path than its definition
-            // file; intro and ending files are never characters.
-            QCOMPARE(column(app.char_model, 3), QStringList({"kfm", "chars/lina/lina.def", "chars/kfm/kfm.def"}));
+            // The bare "kfm" of the roster is chars/kfm/kfm.def already;
+            // intro and ending files are never characters.
+            QCOMPARE(column(app.char_model, 3), QStringList({"kfm", "chars/lina/lina.def"}));
             QCOMPARE(column(app.stage_model, 1), QStringList({"stages\\dojo.def", "stages/intro.def"}));
         }
-        QCOMPARE(app.char_model->cell(2, 0), QString("Kung Fu Man"));
         QCOMPARE(f.dialogs.boxes.size(), size_t(0));
     }
 
@@ -201,7 +209,7 @@ private slots:
         QCOMPARE(f.dialogs.single().title, QString("Edit"));
         QCOMPARE(f.dialogs.single().text, QString("Name cannot be empty"));
         QVERIFY(dialog->isVisible());
-        QCOMPARE(app.char_model->row(0), QStringList({"kfm", "stages/dojo.def", "1", "kfm"}));
+        QCOMPARE(app.char_model->row(0), QStringList({"Kung Fu Man", "stages/dojo.def", "1", "kfm"}));
 
         confirm_edit(dialog, "  Boss ", " stages/x.def ", " 3 ");
         QVERIFY(!dialog->isVisible());
@@ -259,26 +267,156 @@ private slots:
         QCOMPARE(app.stage_model->rowCount(), 1);
     }
 
-    void save_rewrites_only_the_two_section_bodies()
+    void save_without_an_edit_does_not_touch_the_roster()
     {
         AppFixture f;
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
+        QVERIFY(!app.roster_modified());
+        const QString roster = f.engine_dir.file("data/select.def");
+        const QDateTime old_time = QDateTime::currentDateTime().addDays(-3);
+        QFile file(roster);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(old_time, QFileDevice::FileModificationTime));
+        file.close();
+        f.find<QPushButton>("btn_save")->click();
+        QCOMPARE(f.dialogs.single().text, QString("All changes saved"));
+        QCOMPARE(f.engine_dir.read("data/select.def"), ROSTER);
+        QCOMPARE(QFileInfo(roster).lastModified(), old_time);
+    }
+
+    void save_writes_only_the_edited_lines()
+    {
+        AppFixture f;
+        write_engine(f.engine_dir);
+        TaviroConfigurator& app = f.start();
+        QSignalSpy modified(app.roster_doc, &taviro::RosterDocument::modified_changed);
         select_rows(app.char_tree, {0});
         app.edit_character();
-        confirm_edit(open_dialog(f), "Boss", "", "2");
-        QString error;
-        QVERIFY(app.save_section("Characters", &error));
-        QVERIFY(app.save_section("Stages", &error));
+        confirm_edit(open_dialog(f), "Boss", "stages/dojo.def", "2");
+        QVERIFY(app.roster_modified());
+        QCOMPARE(modified.count(), 1);
+        f.dialogs.open_files_answers.push_back({f.engine_dir.file("stages/intro.def")});
+        app.add_stage();
+        select_rows(app.char_tree, {1});
+        app.delete_items(app.char_tree);
+        f.dialogs.clear();
+        f.find<QPushButton>("btn_save")->click();
+        QCOMPARE(f.dialogs.single().text, QString("All changes saved"));
         QCOMPARE(f.engine_dir.read("data/select.def"),
-                 QByteArray("; demo\n[Characters]\nkfm, order=2\nchars/lina/lina.def, random, order=1\n\n[ExtraStages]\nstages\\dojo.def\n\n[Options]\nx = 1\n"));
+                 QByteArray("; demo\n[Characters]\nkfm, stages/dojo.def, order=2\n\n[ExtraStages]\nstages\\dojo.def\nstages/intro.def\n\n[Options]\nx = 1\n"));
+        QVERIFY(!app.roster_modified());
 
         // A roster that cannot be read leaves the tables as they are and says why.
+        QString error;
         app.select_def_path = f.engine_dir.mkdir("data/folder.def");
         QVERIFY(!app.load_select_def(&error));
         QVERIFY(error.startsWith(QDir::toNativeSeparators(*app.select_def_path) + ": "));
-        QCOMPARE(app.char_model->rowCount(), 2);
+        QCOMPARE(app.char_model->rowCount(), 1);
         QVERIFY(!app.save_section("Characters", &error));
+        QVERIFY(error.contains(QDir::toNativeSeparators(*app.select_def_path)));
+    }
+
+    void save_asks_before_creating_a_missing_roster_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void save_asks_before_creating_a_missing_roster()
+    {
+        QFETCH(bool, create);
+        AppFixture f;
+        write_engine(f.engine_dir);
+        QFile::remove(f.engine_dir.file("data/select.def"));
+        TaviroConfigurator& app = f.start();
+        // Nothing added: nothing to ask, and the report says why nothing was written.
+        f.find<QPushButton>("btn_save")->click();
+        QCOMPARE(f.dialogs.single().kind, QString("info"));
+        QVERIFY(f.dialogs.single().text.contains(QDir::toNativeSeparators(f.engine_dir.file("data/select.def"))));
+        QVERIFY(f.dialogs.single().text != QString("All changes saved"));
+
+        f.dialogs.open_files_answers.push_back({f.engine_dir.file("chars/lina/lina.def")});
+        app.add_character();
+        f.dialogs.clear();
+        f.dialogs.question_answers.push_back(create);
+        f.find<QPushButton>("btn_save")->click();
+        QCOMPARE(f.dialogs.boxes.size(), size_t(2));
+        QCOMPARE(f.dialogs.boxes[0].kind, QString("question"));
+        QCOMPARE(f.dialogs.boxes[1].kind, QString("info"));
+        QCOMPARE(f.dialogs.boxes[1].text == QString("All changes saved"), create);
+        QCOMPARE(f.engine_dir.exists("data/select.def"), create);
+        if (create)
+            QCOMPARE(f.engine_dir.read("data/select.def"),
+                     QByteArray("[Characters]") + taviro::NEWLINE + "chars/lina/lina.def, random, order=1" + taviro::NEWLINE
+                         + taviro::NEWLINE + "[ExtraStages]" + taviro::NEWLINE);
+    }
+
+    void a_roster_changed_by_another_program_is_not_overwritten_unasked()
+    {
+        AppFixture f;
+        write_engine(f.engine_dir);
+        TaviroConfigurator& app = f.start();
+        select_rows(app.char_tree, {1});
+        app.delete_items(app.char_tree);
+        const QByteArray theirs = ROSTER + "; added in a text editor\n";
+        f.engine_dir.write("data/select.def", theirs);
+        f.dialogs.clear();
+        f.find<QPushButton>("btn_save")->click();
+        QCOMPARE(f.dialogs.boxes.size(), size_t(2));
+        QCOMPARE(f.dialogs.boxes[0].kind, QString("question"));
+        QCOMPARE(f.dialogs.boxes[1].kind, QString("error"));
+        QCOMPARE(f.engine_dir.read("data/select.def"), theirs);
+        // Answered Yes, the roster shown here replaces it.
+        f.dialogs.clear();
+        f.dialogs.question_answers.push_back(true);
+        f.find<QPushButton>("btn_save")->click();
+        QCOMPARE(f.engine_dir.read("data/select.def"),
+                 QByteArray("; demo\n[Characters]\nkfm, stages/dojo.def\n\n[ExtraStages]\nstages\\dojo.def\n\n[Options]\nx = 1\n"));
+    }
+
+    void rows_that_are_no_characters_stay_greyed_and_are_no_choices()
+    {
+        AppFixture f;
+        write_engine(f.engine_dir);
+        f.engine_dir.write("data/select.def", "[Characters]\nkfm\nempty\n// NO CHAR //\nslot = {\nghost, random\n}\nrandomselect\n");
+        TaviroConfigurator& app = f.start();
+        QCOMPARE(column(app.char_model, 0), QStringList({"Kung Fu Man", "empty", "// NO CHAR //", "slot = {", "ghost", "}", "randomselect"}));
+        const QString tip = app.char_model->data(app.char_model->index(4, 0), Qt::ToolTipRole).toString();
+        QCOMPARE(tip, QString("Definition file not found: chars/ghost/ghost.def"));
+        for (int r = 1; r < 7; ++r)
+            QVERIFY(!app.char_model->data(app.char_model->index(r, 1), taviro::RosterTableModel::NotCharacterRole).toString().isEmpty());
+        QCOMPARE(app.char_choices_model->stringList(), QStringList({"Kung Fu Man"}));
+        // Deleting one of them removes its own line only.
+        select_rows(app.char_tree, {4});
+        app.delete_items(app.char_tree);
+        f.find<QPushButton>("btn_save")->click();
+        QCOMPARE(f.engine_dir.read("data/select.def"), QByteArray("[Characters]\nkfm\nempty\n// NO CHAR //\nslot = {\n}\nrandomselect\n"));
+    }
+
+    void the_chosen_code_page_is_kept_per_engine_folder()
+    {
+        AppFixture f;
+        write_engine(f.engine_dir);
+        QFile gbk(taviro_test::fixture("catalogue/encodings/gbk.def"));
+        QVERIFY(gbk.open(QIODevice::ReadOnly));
+        const QByteArray bytes = gbk.readAll();
+        f.engine_dir.write("data/select.def", bytes);
+        TaviroConfigurator& app = f.start();
+        auto* box = f.find<QComboBox>("roster_code_page");
+        QVERIFY(box && !box->accessibleName().isEmpty());
+        box->setCurrentIndex(box->findData(QStringLiteral("GBK")));
+        emit box->activated(box->currentIndex());
+        QCOMPARE(app.char_model->cell(1, 3), QString::fromUtf8("格斗家/格斗家.def"));
+        QVERIFY(settings_text(f).contains("[RosterCodePages]"));
+        QVERIFY(!app.roster_modified());
+
+        // The next run reads the roster in that code page at once.
+        f.configurator.reset();
+        TaviroConfigurator& again = f.start();
+        QCOMPARE(again.char_model->cell(1, 3), QString::fromUtf8("格斗家/格斗家.def"));
+        QCOMPARE(f.find<QComboBox>("roster_code_page")->currentData().toString(), QString("GBK"));
+        f.find<QPushButton>("btn_save")->click();
+        QCOMPARE(f.engine_dir.read("data/select.def"), bytes);
     }
 
     void another_engine_folder_forgets_the_roster()
@@ -296,6 +434,7 @@ private slots:
         QCOMPARE(app.stage_model->rowCount(), 0);
         QVERIFY(!app.select_def_path.has_value());
         QVERIFY(app.char_choices_model->stringList().isEmpty());
+        app.char_model->append_row({"Ryo", "random", "1", "ryo"});
         QVERIFY(app.save_section("Characters"));
         QCOMPARE(f.engine_dir.read("data/select.def"), ROSTER);
     }

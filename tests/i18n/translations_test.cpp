@@ -25,6 +25,7 @@ const QSet<QString> SAME_AS_ENGLISH = {
     "pt-BR/rounds",
     "es/color", "es/error", "es/filter_audio", "it/filter_audio",
     "it/ok", "pt-BR/ok", "pt/ok", "ja/ok", "it/box_ok", "pt-BR/box_ok", "pt/box_ok", "ja/box_ok",
+    "es/box_no", "it/box_no",
 };
 
 QStringList placeholders_of(const QString& text)

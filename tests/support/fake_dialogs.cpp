@@ -6,6 +6,16 @@ void FakeDialogs::info(QWidget*, const QString& title, const QString& text) { bo
 void FakeDialogs::warning(QWidget*, const QString& title, const QString& text) { boxes.push_back({QStringLiteral("warning"), title, text}); }
 void FakeDialogs::error(QWidget*, const QString& title, const QString& text) { boxes.push_back({QStringLiteral("error"), title, text}); }
 
+bool FakeDialogs::question(QWidget*, const QString& title, const QString& text)
+{
+    boxes.push_back({QStringLiteral("question"), title, text});
+    if (question_answers.empty())
+        return false;
+    const bool a = question_answers.front();
+    question_answers.pop_front();
+    return a;
+}
+
 QString FakeDialogs::open_file(QWidget*, const QString& title, const QString& dir, const QString& filter)
 {
     last_file_dialog = {title, dir, filter};

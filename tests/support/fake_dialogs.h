@@ -21,12 +21,16 @@ public:
     void info(QWidget*, const QString& title, const QString& text) override;
     void warning(QWidget*, const QString& title, const QString& text) override;
     void error(QWidget*, const QString& title, const QString& text) override;
+    // Recorded as a box of kind "question"; answered from question_answers
+    // (an empty queue answers No).
+    bool question(QWidget*, const QString& title, const QString& text) override;
     QString open_file(QWidget*, const QString& title, const QString& dir, const QString& filter) override;
     QStringList open_files(QWidget*, const QString& title, const QString& dir, const QString& filter) override;
     QString save_file(QWidget*, const QString& title, const QString& dir, const QString& filter,
                       const QString& default_suffix) override;
 
     std::vector<Box> boxes;
+    std::deque<bool> question_answers;
     std::deque<QString> open_file_answers;
     std::deque<QStringList> open_files_answers;
     std::deque<QString> save_file_answers;

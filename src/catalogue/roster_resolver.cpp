@@ -1,0 +1,103 @@
+#include "roster_resolver.h"
+
+#include "common/file_paths.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace taviro {
+
+namespace {
+
+// "Some Pack\sub" -> "Some Pack/sub"; a leading "./" goes.
+QString slashed(const QString& entry)
+{
+    QString p = entry.trimmed();
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (p.startsWith(QLatin1String("./")))
+        p.remove(0, 2);
+    while (p.endsWith(u'/') && p.size() > 1)
+        p.chop(1);
+    return p;
+}
+
+bool ends_with_def(const QString& p)
+{
+    return p.endsWith(QLatin1String(".def"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+EntryKind entry_kind_of_text(const QString& entry)
+{
+    const QString t = entry.trimmed();
+    if (t.compare(QLatin1String("empty"), Qt::CaseInsensitive) == 0)
+        return EntryKind::EmptySlot;
+    if (t.compare(QLatin1String("randomselect"), Qt::CaseInsensitive) == 0)
+        return EntryKind::RandomSelect;
+    if (t.contains(u'{') || t.contains(u'}'))
+        return EntryKind::Block;
+    bool has_word = false;
+    for (QChar c : t)
+        has_word = has_word || c.isLetterOrNumber();
+    // No file name holds these; a path that begins with "//" is a comment
+    // drawn as a box on the select screen.
+    static const QString not_in_names = QStringLiteral("|*?<>\"");
+    const bool odd = std::any_of(t.begin(), t.end(), [](QChar c) { return not_in_names.contains(c); });
+    if (!has_word || odd || t.startsWith(QLatin1String("//")))
+        return EntryKind::Filler;
+    return EntryKind::Missing;
+}
+
+RosterResolver::RosterResolver(const QString& engine_folder)
+    : engine_folder_(engine_folder)
+    , lookup_(engine_folder)
+{
+}
+
+EntryResolution RosterResolver::found(const QString& file) const
+{
+    EntryResolution r;
+    r.kind = EntryKind::File;
+    r.file = file;
+    r.rel = relative_inside(engine_folder_, file);
+    if (r.rel.isEmpty())
+        r.rel = file;
+    return r;
+}
+
+EntryResolution RosterResolver::character(const QString& entry)
+{
+    const EntryKind kind = entry_kind_of_text(entry);
+    if (kind != EntryKind::Missing)
+        return {kind, {}, {}, {}};
+    QString p = slashed(entry);
+    // A folder name stands for the file of the same name inside it.
+    if (!ends_with_def(p))
+        p += QLatin1Char('/') + last_component(p) + QStringLiteral(".def");
+    const QString under_chars = QStringLiteral("chars/") + p;
+    if (!QDir::isAbsolutePath(p)) {
+        if (const QString file = lookup_.find_file(under_chars); !file.isEmpty())
+            return found(file);
+    }
+    if (const QString file = lookup_.find_file(p); !file.isEmpty())
+        return found(file);
+    EntryResolution r;
+    r.tried = QDir::isAbsolutePath(p) ? p : under_chars;
+    return r;
+}
+
+EntryResolution RosterResolver::stage(const QString& entry)
+{
+    const EntryKind kind = entry_kind_of_text(entry);
+    if (kind != EntryKind::Missing && kind != EntryKind::EmptySlot && kind != EntryKind::RandomSelect)
+        return {kind, {}, {}, {}};
+    const QString p = slashed(entry);
+    if (const QString file = lookup_.find_file(p); !file.isEmpty())
+        return found(file);
+    EntryResolution r;
+    r.tried = p;
+    return r;
+}
+
+} // namespace taviro

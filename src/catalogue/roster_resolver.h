@@ -1,0 +1,52 @@
+#pragma once
+// Which definition file a roster entry means, answered the way the engine
+// answers it. A character entry is looked for below the engine's "chars"
+// folder first ("kfm" is chars/kfm/kfm.def, "kfm/kfm720.def" is
+// chars/kfm/kfm720.def), then from the engine folder ("chars/kfm/kfm.def");
+// a stage entry from the engine folder. Letter case may differ from the names
+// on disk. Lines that are no character at all (placeholders, filler, block
+// braces) are recognised without touching the disk.
+
+#include "common/path_lookup.h"
+
+#include <QString>
+
+namespace taviro {
+
+enum class EntryKind {
+    File,         // the definition file exists
+    Missing,      // no such file
+    EmptySlot,    // "empty"
+    RandomSelect, // "randomselect"
+    Filler,       // lines drawn for the select screen ("// NO CHAR //", "=====", "/")
+    Block,        // a brace of the "slot = { ... }" block syntax
+};
+
+struct EntryResolution {
+    EntryKind kind = EntryKind::Missing;
+    QString file; // absolute path of the definition file (kind File)
+    QString rel;  // that file relative to the engine folder, "/"-separated (kind File)
+    QString tried; // the first place looked at, relative to the engine folder (kind Missing)
+};
+
+class RosterResolver {
+public:
+    explicit RosterResolver(const QString& engine_folder);
+
+    EntryResolution character(const QString& entry);
+    EntryResolution stage(const QString& entry);
+
+    // True for the kinds that can be launched and offered as choices.
+    static bool is_character(EntryKind kind) { return kind == EntryKind::File; }
+
+private:
+    EntryResolution found(const QString& file) const;
+
+    QString engine_folder_;
+    PathLookup lookup_;
+};
+
+// The placeholder and filler kinds of an entry text, else Missing (a path).
+EntryKind entry_kind_of_text(const QString& entry);
+
+} // namespace taviro

@@ -1,0 +1,63 @@
+#include "path_lookup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace taviro {
+
+PathLookup::PathLookup(const QString& root)
+    : root_(root)
+{
+}
+
+const QHash<QString, QString>& PathLookup::listing(const QString& folder)
+{
+    auto it = listings_.find(folder);
+    if (it != listings_.end())
+        return *it;
+    QHash<QString, QString> names;
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.reserve(entries.size());
+    for (const QString& name : entries)
+        names.insert(name.toLower(), name); // with two spellings on disk, the first listed wins
+    return *listings_.insert(folder, std::move(names));
+}
+
+QString PathLookup::find_file(const QString& rel)
+{
+    QString p = rel.trimmed();
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (p.isEmpty())
+        return {};
+    if (!QDir::isAbsolutePath(p)) {
+        if (root_.isEmpty())
+            return {};
+        p = root_ + QLatin1Char('/') + p;
+    }
+    p = QDir::cleanPath(p);
+    // The exact name first: one query, and the only one on systems that
+    // ignore letter case anyway.
+    if (QFileInfo(p).isFile())
+        return p;
+    // Else component by component below the root (or the path's own root).
+    QString base = QDir::cleanPath(root_);
+    QString rest;
+    if (!root_.isEmpty() && p.startsWith(base + QLatin1Char('/')))
+        rest = p.mid(base.size() + 1);
+    else if (!root_.isEmpty() && p.startsWith(base, Qt::CaseInsensitive) && p.size() > base.size() && p[base.size()] == u'/')
+        rest = p.mid(base.size() + 1);
+    else
+        return {};
+    const QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current = base;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QHash<QString, QString>& names = listing(current);
+        const auto found = names.constFind(parts[i].toLower());
+        if (found == names.constEnd())
+            return {};
+        current += QLatin1Char('/') + *found;
+    }
+    return QFileInfo(current).isFile() ? current : QString();
+}
+
+} // namespace taviro

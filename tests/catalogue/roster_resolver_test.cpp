@@ -1,0 +1,100 @@
+#include "test_support.h"
+
+#include "catalogue/roster_resolver.h"
+#include "common/path_lookup.h"
+
+#include <QTest>
+
+using namespace taviro;
+using taviro_test::TempDir;
+
+namespace {
+
+void write_engine(const TempDir& engine)
+{
+    for (const char* rel : {"chars/kfm/kfm.def", "chars/kfm/kfm720.def", "chars/Some Pack/sub/x.def",
+                            "chars/KFM2/Kfm2.def", "chars/solo.def", "stages/WinterWall.def", "stages/dojo.def"})
+        engine.write(QString::fromLatin1(rel), "[Info]\nname = x\n");
+    engine.mkdir(QStringLiteral("chars/folder.def"));
+}
+
+} // namespace
+
+class RosterResolverTest : public QObject {
+    Q_OBJECT
+private slots:
+    void characters_resolve_as_the_engine_finds_them_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("rel"); // the file found, or the place tried first
+        const int file = int(EntryKind::File), missing = int(EntryKind::Missing);
+        QTest::newRow("bare folder name") << "kfm" << file << "chars/kfm/kfm.def";
+        QTest::newRow("path under chars") << "kfm/kfm720.def" << file << "chars/kfm/kfm720.def";
+        QTest::newRow("backslashes and blanks") << " Some Pack\\sub\\x.def " << file << "chars/Some Pack/sub/x.def";
+        QTest::newRow("path from the engine folder") << "chars/kfm/kfm.def" << file << "chars/kfm/kfm.def";
+        QTest::newRow("leading ./") << "./kfm" << file << "chars/kfm/kfm.def";
+        QTest::newRow("letter case differs from the disk") << "kfm2" << file << "chars/KFM2/Kfm2.def";
+        QTest::newRow("case of a folder and the file") << "CHARS\\kfm\\KFM720.DEF" << file << "chars/kfm/kfm720.def";
+        QTest::newRow("file directly in chars") << "solo.def" << file << "chars/solo.def";
+        QTest::newRow("not there") << "ghost" << missing << "chars/ghost/ghost.def";
+        QTest::newRow("a folder is no file") << "folder.def" << missing << "chars/folder.def";
+        QTest::newRow("empty placeholder") << "empty" << int(EntryKind::EmptySlot) << "";
+        QTest::newRow("random select") << "RandomSelect" << int(EntryKind::RandomSelect) << "";
+        QTest::newRow("filler text") << "// NO CHAR //" << int(EntryKind::Filler) << "";
+        QTest::newRow("single slash") << "/" << int(EntryKind::Filler) << "";
+        QTest::newRow("drawn box") << "|=====|" << int(EntryKind::Filler) << "";
+        QTest::newRow("block start") << "slot = {" << int(EntryKind::Block) << "";
+        QTest::newRow("block end") << "}" << int(EntryKind::Block) << "";
+    }
+    void characters_resolve_as_the_engine_finds_them()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, kind);
+        QFETCH(QString, rel);
+        TempDir engine;
+        write_engine(engine);
+        RosterResolver resolver(engine.path());
+        const EntryResolution r = resolver.character(entry);
+        QCOMPARE(int(r.kind), kind);
+        QCOMPARE(r.kind == EntryKind::File ? r.rel : r.tried, rel);
+        if (r.kind == EntryKind::File)
+            QCOMPARE(r.file, engine.file(rel));
+    }
+
+    void stages_resolve_from_the_engine_folder_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("rel");
+        QTest::newRow("as written") << "stages/dojo.def" << "stages/dojo.def";
+        QTest::newRow("letter case and backslashes") << "stages\\winterwall.def" << "stages/WinterWall.def";
+        QTest::newRow("not under chars") << "dojo.def" << "";
+    }
+    void stages_resolve_from_the_engine_folder()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, rel);
+        TempDir engine;
+        write_engine(engine);
+        RosterResolver resolver(engine.path());
+        const EntryResolution r = resolver.stage(entry);
+        QCOMPARE(r.rel, rel);
+        QCOMPARE(r.kind, rel.isEmpty() ? EntryKind::Missing : EntryKind::File);
+    }
+
+    void a_lookup_sees_files_created_before_it_only_once_listed()
+    {
+        // Without an engine folder nothing is found, not even in the working directory.
+        QCOMPARE(RosterResolver(QString()).character("kfm").kind, EntryKind::Missing);
+        TempDir engine;
+        engine.write(QStringLiteral("stages/A.def"), "x");
+        PathLookup lookup(engine.path());
+        QCOMPARE(lookup.find_file("STAGES/a.def"), engine.file("stages/A.def"));
+        QCOMPARE(lookup.find_file("stages/../stages/a.def"), engine.file("stages/A.def"));
+        QCOMPARE(lookup.find_file("../outside.def"), QString());
+        QCOMPARE(lookup.find_file(""), QString());
+    }
+};
+
+TAVIRO_TEST(RosterResolverTest)
+#include "roster_resolver_test.moc"
