@@ -271,7 +271,7 @@ void TaviroConfigurator::build_ui()
     lbl_lang->setStyleSheet(QStringLiteral("color: %1; margin-left: 16px; margin-right: 4px;").arg(QLatin1String(FG_GRAY)) + font_css(9));
     lang_combo = new QComboBox(bottom);
     lang_combo->setObjectName(QStringLiteral("lang_combo"));
-    lang_combo->setAccessibleName(QStringLiteral("Language"));
+    lang_combo->setAccessibleName(t(QStringLiteral("language_box")));
     lang_combo->setEditable(false);
     lang_combo->setMinimumContentsLength(28);
     lang_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -429,7 +429,7 @@ void TaviroConfigurator::set_exe_display(const QString& name)
 void TaviroConfigurator::browse_executable()
 {
     const QString file = dialogs.open_file(root, t(QStringLiteral("browse")), base_path,
-                                           QStringLiteral("Taviro (Taviro.exe Taviro);;All (*.*)"));
+                                           QStringLiteral("Taviro (Taviro.exe Taviro);;") + t(QStringLiteral("filter_all")) + QStringLiteral(" (*.*)"));
     if (file.isEmpty())
         return;
     const QFileInfo info(file);

@@ -1,5 +1,7 @@
 #include "engine_launch.h"
 
+#include "i18n/translations.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +50,7 @@ LaunchResult start_engine(const QString& executable, const QStringList& args, co
     if (!result.started) {
         result.error = process.errorString();
         if (result.error.isEmpty() || result.error == QLatin1String("Unknown error"))
-            result.error = QStringLiteral("Could not start %1").arg(QDir::toNativeSeparators(executable));
+            result.error = t(QStringLiteral("could_not_start"), {{QStringLiteral("path"), QDir::toNativeSeparators(executable)}});
     }
     return result;
 }

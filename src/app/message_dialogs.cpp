@@ -1,29 +1,48 @@
 #include "message_dialogs.h"
 
+#include "i18n/translations.h"
+
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace taviro {
 
+namespace {
+
+// The box's one button speaks the program's language, not the system's.
+void show_box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+        ok->setText(t(QStringLiteral("box_ok")));
+    box.exec();
+}
+
+} // namespace
+
 void QtDialogs::info(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::information(parent, title, text);
+    show_box(parent, QMessageBox::Information, title, text);
 }
 
 void QtDialogs::warning(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::warning(parent, title, text);
+    show_box(parent, QMessageBox::Warning, title, text);
 }
 
 void QtDialogs::error(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::critical(parent, title, text);
+    show_box(parent, QMessageBox::Critical, title, text);
 }
 
 bool QtDialogs::question(QWidget* parent, const QString& title, const QString& text)
 {
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(t(QStringLiteral("box_yes")));
+    box.button(QMessageBox::No)->setText(t(QStringLiteral("box_no")));
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString QtDialogs::open_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter)

@@ -1,6 +1,7 @@
 #include "edit_dialog.h"
 
 #include "app/palette.h"
+#include "i18n/relabel_window.h"
 #include "i18n/translations.h"
 
 #include <QGridLayout>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace taviro {
 
@@ -18,8 +20,7 @@ RosterEditDialog::RosterEditDialog(QWidget* parent, Kind kind, const QStringList
     setObjectName(QStringLiteral("edit_dialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(t(QStringLiteral("edit")));
-    setFixedSize(character ? QSize(540, 280) : QSize(520, 200));
+    const QSize size = character ? QSize(540, 280) : QSize(520, 200);
     // The dialog is light; the entries get their own colours so the dark
     // theme of the main window does not leak in.
     setStyleSheet(QStringLiteral("#edit_dialog { background: #f0f0f0; }"
@@ -31,13 +32,12 @@ RosterEditDialog::RosterEditDialog(QWidget* parent, Kind kind, const QStringList
     grid->setContentsMargins(14, 12, 14, 12);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
-    auto* hint = new QLabel(t(QStringLiteral("display_name_hint")), this);
+    auto* hint = new QLabel(this);
     hint->setObjectName(QStringLiteral("edit_hint"));
     hint->setWordWrap(true);
     // Wrapped at a fixed width; a grid cannot work out a wrapped label's height.
     const int wrap = character ? 460 : 440;
     hint->setFixedWidth(wrap);
-    hint->setMinimumHeight(hint->heightForWidth(wrap));
     hint->setStyleSheet(QStringLiteral("color: #444;"));
     hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(hint, 0, 0, 1, 2, Qt::AlignLeft);
@@ -52,11 +52,11 @@ RosterEditDialog::RosterEditDialog(QWidget* parent, Kind kind, const QStringList
                       character ? cells.value(3) : cells.value(1), 42);
     path_->setReadOnly(true);
 
-    auto* ok = new QPushButton(t(QStringLiteral("ok")), this);
+    auto* ok = new QPushButton(this);
     ok->setObjectName(QStringLiteral("edit_ok"));
     ok->setStyleSheet(QStringLiteral("QPushButton { background: #228B22; color: white; border: 0; padding: 5px 16px; }"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(t(QStringLiteral("cancel")), this);
+    auto* cancel = new QPushButton(this);
     cancel->setObjectName(QStringLiteral("edit_cancel"));
     cancel->setStyleSheet(QStringLiteral("QPushButton { background: #ddd; color: #111; border: 1px solid #aaa; padding: 5px 16px; }"));
     for (QPushButton* b : {ok, cancel})
@@ -65,6 +65,20 @@ RosterEditDialog::RosterEditDialog(QWidget* parent, Kind kind, const QStringList
     grid->addWidget(cancel, row, 1, Qt::AlignLeft);
     grid->setRowStretch(row + 1, 1);
     grid->setColumnStretch(1, 1);
+
+    keep_relabelled(this, [this, hint, wrap, ok, cancel, size] {
+        setWindowTitle(t(QStringLiteral("edit")));
+        hint->setText(t(QStringLiteral("display_name_hint")));
+        hint->setMinimumHeight(hint->heightForWidth(wrap));
+        for (const auto& [label, entry, key] : labels_) {
+            label->setText(t(key));
+            entry->setAccessibleName(t(key));
+        }
+        ok->setText(t(QStringLiteral("ok")));
+        cancel->setText(t(QStringLiteral("cancel")));
+        // A longer hint (three lines in some languages) makes the dialog taller.
+        setFixedSize(size.width(), std::max(size.height(), layout()->sizeHint().height()));
+    });
 
     connect(ok, &QPushButton::clicked, this, &RosterEditDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -75,10 +89,10 @@ RosterEditDialog::RosterEditDialog(QWidget* parent, Kind kind, const QStringList
 QLineEdit* RosterEditDialog::add_entry(QGridLayout* grid, int row, const QString& label_key, const QString& object_name,
                                        const QString& text, int width_chars)
 {
-    auto* label = new QLabel(t(label_key), this);
+    auto* label = new QLabel(this);
     auto* entry = new QLineEdit(text, this);
     entry->setObjectName(object_name);
-    entry->setAccessibleName(t(label_key));
+    labels_.push_back({label, entry, label_key});
     label->setBuddy(entry);
     entry->setFixedWidth(entry->fontMetrics().averageCharWidth() * width_chars + 12);
     grid->addWidget(label, row, 0, Qt::AlignLeft);

@@ -7,8 +7,11 @@
 #include <QDialog>
 #include <QStringList>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -40,6 +43,8 @@ private:
     QLineEdit* stage_ = nullptr;
     QLineEdit* order_ = nullptr;
     QLineEdit* path_ = nullptr;
+    // Each entry's caption and the key of its text.
+    std::vector<std::tuple<QLabel*, QLineEdit*, QString>> labels_;
 };
 
 } // namespace taviro

@@ -189,7 +189,7 @@ void TaviroConfigurator::build_characters_page()
     char_model->set_describe([this](const QStringList& paths) { return describe_entries(RosterSection::Characters, paths); });
     QWidget* side = nullptr;
     QFrame* page = make_page(*this, QStringLiteral("Characters"), &side);
-    char_tree = make_table(page, char_model, QStringLiteral("char_tree"), QStringLiteral("Characters"), {180, 120, 60, 400});
+    char_tree = make_table(page, char_model, QStringLiteral("char_tree"), t(QStringLiteral("tab_characters")), {180, 120, 60, 400});
     button_lists[QStringLiteral("char_btns")] = make_side_buttons(
         side, {{"btn_char_add", "add_character"}, {"btn_char_edit", "edit"}, {"btn_char_auto", "automatic"}, {"btn_char_delete", "delete"}},
         false);
@@ -227,7 +227,7 @@ void TaviroConfigurator::build_stages_page()
     stage_model->set_describe([this](const QStringList& paths) { return describe_entries(RosterSection::Stages, paths); });
     QWidget* side = nullptr;
     QFrame* page = make_page(*this, QStringLiteral("Stages"), &side);
-    stage_tree = make_table(page, stage_model, QStringLiteral("stage_tree"), QStringLiteral("Stages"), {280, 420});
+    stage_tree = make_table(page, stage_model, QStringLiteral("stage_tree"), t(QStringLiteral("tab_stages")), {280, 420});
     button_lists[QStringLiteral("stage_btns")] = make_side_buttons(
         side, {{"btn_stage_add", "add"}, {"btn_stage_edit", "edit"}, {"btn_stage_auto", "automatic"}, {"btn_stage_delete", "delete"}},
         true);
@@ -253,6 +253,10 @@ void TaviroConfigurator::relabel_roster_pages()
         char_model->set_headers({t(QStringLiteral("name")), t(QStringLiteral("stage")), t(QStringLiteral("order")), t(QStringLiteral("path"))});
     if (stage_model)
         stage_model->set_headers({t(QStringLiteral("name")), t(QStringLiteral("path"))});
+    if (char_tree)
+        char_tree->setAccessibleName(t(QStringLiteral("tab_characters")));
+    if (stage_tree)
+        stage_tree->setAccessibleName(t(QStringLiteral("tab_stages")));
     if (auto* label = qobject_cast<QLabel*>(w.value(QStringLiteral("lbl_roster_code_page"))))
         label->setText(t(QStringLiteral("roster_code_page")));
     fill_roster_code_page_combo();

@@ -1,5 +1,7 @@
 #include "file_io.h"
 
+#include "i18n/translations.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -20,7 +22,7 @@ std::optional<QByteArray> read_file(const QString& path, qint64 max_bytes, QStri
     if (f.isSequential() || QFileInfo(path).isDir()) {
         if (error) {
             f.read(1); // the system's own reason, where reading a folder fails
-            *error = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("Is a directory");
+            *error = f.error() != QFileDevice::NoError ? f.errorString() : t(QStringLiteral("reason_is_folder"));
         }
         return std::nullopt;
     }

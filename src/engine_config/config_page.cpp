@@ -23,10 +23,11 @@ namespace taviro {
 
 namespace {
 
-// The page's texts are the same in every language.
-const QString CONFIG_TITLE = QStringLiteral("Config");
-const QString LOAD_TEXT = QStringLiteral("Load from config.ini");
-const QString SAVE_TEXT = QStringLiteral("Save to config.ini");
+// The option names and values are the engine's own and stay as they are.
+QString config_title()
+{
+    return t(QStringLiteral("config_title"));
+}
 
 // Shows `text` in a read-only box, adding it when it is not one of the
 // offered values (a width of 800 read from the engine's file).
@@ -52,10 +53,11 @@ void TaviroConfigurator::build_config_ini_page()
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(12);
 
-    auto* heading = new QLabel(QString::fromUtf8("Taviro \u2192 save/config.ini (or config.json)"), page);
+    auto* heading = new QLabel(page);
     heading->setObjectName(QStringLiteral("cfg_heading"));
     heading->setStyleSheet(QStringLiteral("color: #1a1a1a; ") + font_css(13, true));
     layout->addWidget(heading);
+    w.insert(QStringLiteral("cfg_heading"), heading);
 
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(16);
@@ -88,10 +90,10 @@ void TaviroConfigurator::build_config_ini_page()
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(10);
-    auto* load = new QPushButton(LOAD_TEXT, page);
+    auto* load = new QPushButton(page);
     load->setObjectName(QStringLiteral("cfg_load"));
     load->setStyleSheet(QStringLiteral("QPushButton { background: #555555; color: white; border: 0; padding: 6px 14px; } QPushButton:hover { background: #666666; }"));
-    auto* save = new QPushButton(SAVE_TEXT, page);
+    auto* save = new QPushButton(page);
     save->setObjectName(QStringLiteral("cfg_save"));
     save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; padding: 6px 14px; } QPushButton:hover { background: #4a8be5; }")
                             .arg(QLatin1String(ACCENT)));
@@ -114,9 +116,11 @@ void TaviroConfigurator::build_config_ini_page()
 void TaviroConfigurator::relabel_config_page()
 {
     if (auto* b = qobject_cast<QPushButton*>(w.value(QStringLiteral("cfg_load"))))
-        b->setText(LOAD_TEXT);
+        b->setText(t(QStringLiteral("cfg_load")));
     if (auto* b = qobject_cast<QPushButton*>(w.value(QStringLiteral("cfg_save"))))
-        b->setText(SAVE_TEXT);
+        b->setText(t(QStringLiteral("cfg_save")));
+    if (auto* heading = qobject_cast<QLabel*>(w.value(QStringLiteral("cfg_heading"))))
+        heading->setText(t(QStringLiteral("cfg_heading")));
 }
 
 void TaviroConfigurator::load_config_ini()
@@ -127,13 +131,13 @@ void TaviroConfigurator::load_config_ini()
     }
     const ConfigPaths paths = _config_paths(base_path);
     if (!QFileInfo(paths.ini_file).isFile() && !QFileInfo(paths.json_file).isFile()) {
-        dialogs.info(root, CONFIG_TITLE, t(QStringLiteral("no_config")));
+        dialogs.info(root, config_title(), t(QStringLiteral("no_config")));
         return;
     }
     apply_loaded_config(_read_flat_config_dict(paths), config_vars);
     for (const auto& [name, box] : config_combos)
         show_value(box, config_vars.value(name));
-    dialogs.info(root, CONFIG_TITLE, t(QStringLiteral("config_loaded")));
+    dialogs.info(root, config_title(), t(QStringLiteral("config_loaded")));
 }
 
 void TaviroConfigurator::save_config_ini()
@@ -150,23 +154,23 @@ void TaviroConfigurator::save_config_ini()
     }
     const VideoWriteResult result = write_video_files(paths, video_entries(config_vars));
     if (!result.ini_written) {
-        dialogs.error(root, t(QStringLiteral("error")), QStringLiteral("Could not write config.ini:\n") + result.ini_error);
+        dialogs.error(root, t(QStringLiteral("error")), t(QStringLiteral("cfg_ini_failed")) + QLatin1Char('\n') + result.ini_error);
         return;
     }
     const QString saved_to = t(QStringLiteral("config_saved")) + QStringLiteral(":\n") + QDir::toNativeSeparators(paths.ini_file);
     switch (result.json) {
     case VideoWriteResult::Json::WriteFailed:
         dialogs.error(root, t(QStringLiteral("error")),
-                      QStringLiteral("Could not write config.json:\n") + result.json_error + QStringLiteral("\n\n") + saved_to);
+                      t(QStringLiteral("cfg_json_failed")) + QLatin1Char('\n') + result.json_error + QStringLiteral("\n\n") + saved_to);
         break;
     case VideoWriteResult::Json::Unreadable:
     case VideoWriteResult::Json::Unparsable:
-        dialogs.warning(root, CONFIG_TITLE,
-                        QStringLiteral("config.json could not be read and was left unchanged:\n") + result.json_error
+        dialogs.warning(root, config_title(),
+                        t(QStringLiteral("cfg_json_unreadable")) + QLatin1Char('\n') + result.json_error
                             + QStringLiteral("\n\n") + saved_to);
         break;
     default:
-        dialogs.info(root, CONFIG_TITLE, saved_to);
+        dialogs.info(root, config_title(), saved_to);
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include "common/file_io.h"
 #include "common/ini_document.h"
 #include "common/text_codec.h"
+#include "i18n/translations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -102,13 +103,13 @@ bool read_ini(const QString& path, IniDocument& doc, QString* error)
     }
     if (!is_file(path)) {
         if (error)
-            *error = QStringLiteral("it is a folder, not a file");
+            *error = t(QStringLiteral("reason_is_folder"));
         return false;
     }
     const auto bytes = read_file(path);
     if (!bytes) {
         if (error)
-            *error = QStringLiteral("the file cannot be read");
+            *error = t(QStringLiteral("reason_unreadable"));
         return false;
     }
     doc = IniDocument::parse(*bytes);
@@ -144,19 +145,19 @@ JsonFileRead read_json_file(const QString& path)
     if (!is_file(path)) {
         r.state = QFileInfo::exists(path) ? JsonFileRead::State::Unreadable : JsonFileRead::State::Missing;
         if (r.state == JsonFileRead::State::Unreadable)
-            r.error = QStringLiteral("it is a folder, not a file");
+            r.error = t(QStringLiteral("reason_is_folder"));
         return r;
     }
     const auto bytes = read_file(path);
     if (!bytes) {
         r.state = JsonFileRead::State::Unreadable;
-        r.error = QStringLiteral("the file cannot be read");
+        r.error = t(QStringLiteral("reason_unreadable"));
         return r;
     }
     r.had_bom = bytes->startsWith("\xEF\xBB\xBF");
     if (nesting_exceeds(*bytes, MAX_JSON_DEPTH)) {
         r.state = JsonFileRead::State::Unparsable;
-        r.error = QStringLiteral("nested more than %1 levels deep").arg(MAX_JSON_DEPTH);
+        r.error = t(QStringLiteral("reason_nested"), {{QStringLiteral("n"), QString::number(MAX_JSON_DEPTH)}});
         return r;
     }
     try {
@@ -181,7 +182,7 @@ bool make_folder(const QString& path, QString* error)
     }
     if (!std::filesystem::is_directory(p, ec)) {
         if (error)
-            *error = QStringLiteral("not a folder");
+            *error = t(QStringLiteral("reason_not_folder"));
         return false;
     }
     return true;
@@ -293,7 +294,7 @@ bool write_motif_files(const ConfigPaths& paths, const QString& motif, const QSt
     if (json.state == JsonFileRead::State::Unreadable) {
         fail(paths.json_file, json.error);
     } else if (json.state == JsonFileRead::State::Unparsable) {
-        fail(paths.json_file, QStringLiteral("not valid JSON, left unchanged (%1)").arg(json.error));
+        fail(paths.json_file, t(QStringLiteral("reason_bad_json"), {{QStringLiteral("error"), json.error}}));
     } else {
         ordered_json root = json.state == JsonFileRead::State::Ok && json.value.is_object() ? std::move(json.value)
                                                                                             : ordered_json::object();

@@ -2,6 +2,7 @@
 #include "app/taviro_configurator.h"
 
 #include "i18n/languages.h"
+#include "i18n/relabel_window.h"
 #include "i18n/translations.h"
 #include "tournament/tournament_manager.h"
 
@@ -49,12 +50,16 @@ void TaviroConfigurator::apply_language()
     relabel("btn_browse", t(QStringLiteral("browse")));
     relabel("btn_load_all", t(QStringLiteral("load_all")));
     relabel("lbl_lang", t(QStringLiteral("language")));
+    if (lang_combo)
+        lang_combo->setAccessibleName(t(QStringLiteral("language_box")));
     relabel_config_page();
     relabel_screenpacks_page();
     relabel_quick_versus_page();
     relabel_roster_pages();
     if (tourney)
         tourney->refresh_ui_language();
+    // Open dialogs and windows follow; a guide keeps the language it opened in.
+    relabel_open_windows();
     update_title();
 }
 

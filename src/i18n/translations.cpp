@@ -43,6 +43,21 @@ const QStringList& translation_keys()
     return keys;
 }
 
+QStringList texts_in_every_language(const QString& key)
+{
+    const auto& catalogue = TRANSLATIONS();
+    QStringList texts;
+    const QString english = catalogue.value(QStringLiteral("en")).value(key);
+    if (!english.isEmpty())
+        texts << english;
+    for (auto it = catalogue.cbegin(); it != catalogue.cend(); ++it) {
+        const QString text = it.value().value(key);
+        if (!text.isEmpty() && !texts.contains(text))
+            texts << text;
+    }
+    return texts;
+}
+
 QString current_language()
 {
     return g_current_language;

@@ -17,6 +17,10 @@ using TextMap = QHash<QString, QString>;
 const QHash<QString, TextMap>& TRANSLATIONS();
 // Every key of the catalogue, in catalogue order.
 const QStringList& translation_keys();
+// The distinct texts of `key` over all languages, English first. Texts that a
+// program puts into a field and later reads back (the default music entry)
+// are recognised in every language, whatever the language is now.
+QStringList texts_in_every_language(const QString& key);
 
 // The process-wide current language; always one of the eight codes.
 QString current_language();

@@ -6,6 +6,7 @@
 #include "app/taviro_configurator.h"
 #include "common/file_paths.h"
 #include "common/row_table_model.h"
+#include "i18n/relabel_window.h"
 #include "i18n/translations.h"
 #include "screenpacks/lanczos_scale.h"
 #include "screenpacks/screenpack_catalogue.h"
@@ -44,7 +45,7 @@ PreviewCanvas::PreviewCanvas(QWidget* parent)
 {
     setFixedSize(BOX_WIDTH, BOX_HEIGHT);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(QStringLiteral("ScreenPack preview"));
+    setAccessibleName(t(QStringLiteral("sp_preview")));
 }
 
 void PreviewCanvas::show_image(const QImage& image)
@@ -173,7 +174,7 @@ void TaviroConfigurator::enlarge_sp_preview()
     }
     if (!sp_image_support) {
         dialogs.info(root, t(QStringLiteral("preview")),
-                     QStringLiteral("Enlarging previews requires the PNG and JPEG image libraries, which are not available."));
+                     t(QStringLiteral("no_image_support")));
         return;
     }
     // Header and pixels are both decoded before a window opens, so a broken
@@ -188,7 +189,7 @@ void TaviroConfigurator::enlarge_sp_preview()
     if (size != image.size()) {
         image = lanczos_scaled(image, size);
         if (image.isNull()) {
-            dialogs.error(root, t(QStringLiteral("error")), QStringLiteral("The image could not be scaled."));
+            dialogs.error(root, t(QStringLiteral("error")), t(QStringLiteral("image_not_scaled")));
             return;
         }
     }
@@ -204,11 +205,10 @@ void TaviroConfigurator::enlarge_sp_preview()
     layout->setSpacing(8);
     auto* picture = new QLabel(window);
     picture->setObjectName(QStringLiteral("sp_preview_image"));
-    picture->setAccessibleName(QStringLiteral("Enlarged preview"));
     picture->setPixmap(QPixmap::fromImage(sp_photo_large));
     picture->setFixedSize(sp_photo_large.size());
     layout->addWidget(picture, 0, Qt::AlignCenter);
-    auto* close = new QPushButton(t(QStringLiteral("close")), window);
+    auto* close = new QPushButton(window);
     close->setObjectName(QStringLiteral("btn_sp_preview_close"));
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);
@@ -216,6 +216,10 @@ void TaviroConfigurator::enlarge_sp_preview()
     close->setMinimumWidth(close->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12 + 16);
     layout->addWidget(close, 0, Qt::AlignHCenter);
     connect(close, &QPushButton::clicked, window, &QWidget::close);
+    keep_relabelled(window, [picture, close] {
+        picture->setAccessibleName(t(QStringLiteral("enlarged_preview")));
+        close->setText(t(QStringLiteral("close")));
+    });
     window->show();
 }
 

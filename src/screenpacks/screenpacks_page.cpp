@@ -30,7 +30,6 @@ namespace taviro {
 namespace {
 
 const QString SP_BUTTONS = QStringLiteral("sp_btns");
-const QString NONE_TEXT = QStringLiteral("(none)");
 
 bool has_text(const std::optional<QString>& value)
 {
@@ -74,7 +73,6 @@ QString recorded_path(const QString& engine_folder, const QString& file)
 void TaviroConfigurator::build_screenpacks_page()
 {
     sp_model = new RowTableModel(2, this);
-    sp_model->set_headers({QStringLiteral("Name"), QStringLiteral("Path")});
     sp_image_support = image_support_available();
 
     auto* page = new QFrame(content);
@@ -88,7 +86,6 @@ void TaviroConfigurator::build_screenpacks_page()
     upper->setSpacing(8);
     sp_tree = new QTreeView(page);
     sp_tree->setObjectName(QStringLiteral("sp_tree"));
-    sp_tree->setAccessibleName(QStringLiteral("ScreenPacks"));
     sp_tree->setModel(sp_model);
     sp_tree->setRootIsDecorated(false);
     sp_tree->setUniformRowHeights(true);
@@ -186,7 +183,6 @@ void TaviroConfigurator::build_screenpacks_page()
     default_motif_label = value("default_motif", default_motif);
     lifebar_entry = new QLineEdit(lifebar_path, info);
     lifebar_entry->setObjectName(QStringLiteral("lifebar_entry"));
-    lifebar_entry->setAccessibleName(QStringLiteral("LifeBar"));
     lifebar_entry->setFrame(false);
     lifebar_entry->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: white; border: 0; padding: 3px 4px; }").arg(QLatin1String(BG_DARK)));
     lifebar_entry->setFixedWidth(lifebar_entry->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 48 + 10);
@@ -222,6 +218,18 @@ void TaviroConfigurator::relabel_screenpacks_page()
 {
     for (const auto& [button, key] : button_lists[SP_BUTTONS])
         button->setText(t(key));
+    if (sp_model)
+        sp_model->set_headers({t(QStringLiteral("name")), t(QStringLiteral("path"))});
+    if (sp_tree)
+        sp_tree->setAccessibleName(t(QStringLiteral("tab_screenpacks")));
+    if (lifebar_entry)
+        lifebar_entry->setAccessibleName(t(QStringLiteral("lifebar")));
+    if (sp_canvas)
+        sp_canvas->setAccessibleName(t(QStringLiteral("sp_preview")));
+    if (!has_text(active_motif_path))
+        set_current_motif(t(QStringLiteral("none")));
+    if (!has_text(default_motif_path))
+        set_default_motif(t(QStringLiteral("none")));
     auto label = [this](const char* name, const QString& text) {
         if (auto* l = qobject_cast<QLabel*>(w.value(QString::fromLatin1(name))))
             l->setText(text);
@@ -302,8 +310,9 @@ void TaviroConfigurator::add_screenpack()
         dialogs.warning(root, t(QStringLiteral("error")), t(QStringLiteral("select_exe_first")));
         return;
     }
-    const QString file = dialogs.open_file(root, QStringLiteral("Select system.def"), base_path,
-                                           QStringLiteral("system.def (system.def);;DEF (*.def);;All (*.*)"));
+    const QString file = dialogs.open_file(root, t(QStringLiteral("select_system_def")), base_path,
+                                           QStringLiteral("system.def (system.def);;DEF (*.def);;") + t(QStringLiteral("filter_all"))
+                                               + QStringLiteral(" (*.*)"));
     if (file.isEmpty())
         return;
     const QString path = recorded_path(base_path, file);
@@ -326,13 +335,13 @@ void TaviroConfigurator::delete_screenpack()
     sp_model->remove_rows({row});
     if (has_text(active_motif_path) && _norm_rel(*active_motif_path) == key) {
         active_motif_path.reset();
-        set_current_motif(NONE_TEXT);
+        set_current_motif(t(QStringLiteral("none")));
         if (sp_label)
             sp_label->setText(t(QStringLiteral("not_loaded")));
     }
     if (has_text(default_motif_path) && _norm_rel(*default_motif_path) == key) {
         default_motif_path.reset();
-        set_default_motif(NONE_TEXT);
+        set_default_motif(t(QStringLiteral("none")));
     }
     clear_sp_preview();
     save_settings();
@@ -414,8 +423,9 @@ void TaviroConfigurator::browse_lifebar()
 {
     const QString data = base_path.isEmpty() ? QString() : QDir(base_path).filePath(QStringLiteral("data"));
     const QString start = !data.isEmpty() && QFileInfo(data).isDir() ? data : base_path;
-    const QString file = dialogs.open_file(root, QStringLiteral("Select LifeBar (fight.def)"), start,
-                                           QStringLiteral("fight.def / DEF (fight.def *.def);;All (*.*)"));
+    const QString file = dialogs.open_file(root, t(QStringLiteral("select_lifebar")), start,
+                                           QStringLiteral("fight.def / DEF (fight.def *.def);;") + t(QStringLiteral("filter_all"))
+                                               + QStringLiteral(" (*.*)"));
     if (file.isEmpty())
         return;
     set_lifebar_path(recorded_path(base_path, file));

@@ -1,5 +1,7 @@
 #include "tournament/bracket_painting.h"
 
+#include "i18n/translations.h"
+
 #include <QList>
 #include <algorithm>
 
@@ -63,7 +65,7 @@ QString side_colour(const PlayerPtr& side)
 QString side_label(const PlayerPtr& side)
 {
     if (!side)
-        return QStringLiteral("BYE");
+        return t(QStringLiteral("bye"));
     const QString label = QStringLiteral("[%1] ").arg(side->seed) + side->name;
     const QList<uint> points = label.toUcs4();
     if (points.size() <= 14)

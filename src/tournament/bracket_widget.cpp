@@ -1,6 +1,7 @@
 #include "tournament/bracket_widget.h"
 
 #include "app/palette.h"
+#include "i18n/translations.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -11,7 +12,7 @@ BracketCanvas::BracketCanvas(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("bracket_canvas"));
-    setAccessibleName(QStringLiteral("Bracket"));
+    setAccessibleName(t(QStringLiteral("bracket")));
     setStyleSheet(QStringLiteral("QFrame#bracket_canvas { background: %1; border: 1px solid #555; }").arg(QLatin1String(BRACKET_BG)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }

@@ -1,6 +1,7 @@
 #include "tournament/tournament_dialogs.h"
 
 #include "app/palette.h"
+#include "i18n/relabel_window.h"
 #include "i18n/translations.h"
 
 #include <QDialog>
@@ -9,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace taviro {
 
@@ -26,9 +29,12 @@ QPushButton* flat_button(QWidget* parent, const QString& object_name, const QStr
     return b;
 }
 
+// The width of `chars` digits, or more when the text needs it (a long name,
+// a long translation), up to the dialog's width.
 void set_width_in_chars(QPushButton* b, int chars)
 {
-    b->setFixedWidth(QFontMetrics(b->font()).horizontalAdvance(QLatin1Char('0')) * chars + 16);
+    const int base = QFontMetrics(b->font()).horizontalAdvance(QLatin1Char('0')) * chars + 16;
+    b->setFixedWidth(std::max(base, std::min(b->sizeHint().width(), 390)));
 }
 
 } // namespace
@@ -40,7 +46,6 @@ QDialog* open_winner_dialog(QWidget* parent, const QString& name0, const QString
     dialog->setObjectName(QStringLiteral("winner_dialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setWindowTitle(t(QStringLiteral("match_finished")));
     dialog->setFixedSize(400, 210);
     dialog->setStyleSheet(QStringLiteral("QDialog#winner_dialog { background: #1e1e1e; }"));
 
@@ -53,22 +58,22 @@ QDialog* open_winner_dialog(QWidget* parent, const QString& name0, const QString
     heading->setStyleSheet(QStringLiteral("color: white; margin: 16px 0; ") + font_css(13, true));
     layout->addWidget(heading);
 
-    const QString wins = QStringLiteral(" \u2014 ") + t(QStringLiteral("wins"));
     struct Choice {
         const char* object_name;
-        QString text;
         const char* background;
         int width;
         std::function<void()> action;
     };
     const Choice choices[] = {
-        {"winner_0", name0 + wins, "#1e90ff", 22, std::move(on_side0)},
-        {"winner_1", name1 + wins, "#ff4500", 22, std::move(on_side1)},
-        {"draw_rematch", t(QStringLiteral("draw_rematch")), "#888", 26, std::move(on_draw)},
+        {"winner_0", "#1e90ff", 22, std::move(on_side0)},
+        {"winner_1", "#ff4500", 22, std::move(on_side1)},
+        {"draw_rematch", "#888", 26, std::move(on_draw)},
     };
+    std::vector<QPushButton*> buttons;
     for (const Choice& choice : choices) {
-        QPushButton* b = flat_button(dialog, QString::fromLatin1(choice.object_name), choice.text, choice.background);
-        set_width_in_chars(b, choice.width);
+        QPushButton* b = flat_button(dialog, QString::fromLatin1(choice.object_name), QString(), choice.background);
+        b->setProperty("width_chars", choice.width);
+        buttons.push_back(b);
         layout->addSpacing(3);
         layout->addWidget(b, 0, Qt::AlignHCenter);
         layout->addSpacing(3);
@@ -80,6 +85,15 @@ QDialog* open_winner_dialog(QWidget* parent, const QString& name0, const QString
         });
     }
     layout->addStretch();
+    keep_relabelled(dialog, [dialog, buttons, name0, name1] {
+        dialog->setWindowTitle(t(QStringLiteral("match_finished")));
+        const QString wins = QStringLiteral(" \u2014 ") + t(QStringLiteral("wins"));
+        buttons[0]->setText(name0 + wins);
+        buttons[1]->setText(name1 + wins);
+        buttons[2]->setText(t(QStringLiteral("draw_rematch")));
+        for (QPushButton* b : buttons)
+            set_width_in_chars(b, b->property("width_chars").toInt());
+    });
     dialog->show();
     return dialog;
 }
@@ -89,7 +103,6 @@ QWidget* open_champion_window(QWidget* parent, const QString& name, std::functio
     auto* window = new QWidget(parent, Qt::Window);
     window->setObjectName(QStringLiteral("champion_window"));
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(t(QStringLiteral("grand_champion")));
     window->resize(500, 260);
     window->setStyleSheet(QStringLiteral("QWidget#champion_window { background: #111; }"));
 
@@ -97,7 +110,7 @@ QWidget* open_champion_window(QWidget* parent, const QString& name, std::functio
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     const QString trophy = QString::fromUtf8("\U0001F3C6");
-    auto* title = new QLabel(trophy + QStringLiteral("  ") + t(QStringLiteral("grand_champion")) + QStringLiteral("  ") + trophy, window);
+    auto* title = new QLabel(window);
     title->setObjectName(QStringLiteral("champion_title"));
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("color: #ffd700; margin: 24px 0; ") + font_css(14, true));
@@ -108,8 +121,14 @@ QWidget* open_champion_window(QWidget* parent, const QString& name, std::functio
     layout->addWidget(title);
     layout->addWidget(champion);
 
-    QPushButton* stats = flat_button(window, QStringLiteral("show_statistics"), t(QStringLiteral("show_statistics")), "#444");
-    QPushButton* close = flat_button(window, QStringLiteral("close"), t(QStringLiteral("close")), "#444");
+    QPushButton* stats = flat_button(window, QStringLiteral("show_statistics"), QString(), "#444");
+    QPushButton* close = flat_button(window, QStringLiteral("close"), QString(), "#444");
+    keep_relabelled(window, [window, title, trophy, stats, close] {
+        window->setWindowTitle(t(QStringLiteral("grand_champion")));
+        title->setText(trophy + QStringLiteral("  ") + t(QStringLiteral("grand_champion")) + QStringLiteral("  ") + trophy);
+        stats->setText(t(QStringLiteral("show_statistics")));
+        close->setText(t(QStringLiteral("close")));
+    });
     for (QPushButton* b : {stats, close}) {
         layout->addSpacing(6);
         layout->addWidget(b, 0, Qt::AlignHCenter);
@@ -126,12 +145,11 @@ QWidget* open_champion_window(QWidget* parent, const QString& name, std::functio
     return window;
 }
 
-QWidget* open_stats_window(QWidget* parent, const QString& text)
+QWidget* open_stats_window(QWidget* parent, std::function<QString()> text)
 {
     auto* window = new QWidget(parent, Qt::Window);
     window->setObjectName(QStringLiteral("stats_window"));
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(t(QStringLiteral("show_statistics")));
     window->resize(500, 450);
     window->setStyleSheet(QStringLiteral("QWidget#stats_window { background: #1e1e1e; }"));
 
@@ -140,7 +158,6 @@ QWidget* open_stats_window(QWidget* parent, const QString& text)
     layout->setSpacing(0);
     auto* area = new QPlainTextEdit(window);
     area->setObjectName(QStringLiteral("stats_text"));
-    area->setAccessibleName(t(QStringLiteral("show_statistics")));
     area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     area->setWordWrapMode(QTextOption::WordWrap);
     area->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #1e1e1e; color: #e0e0e0; border: 0; padding: 10px 12px; }"));
@@ -149,11 +166,16 @@ QWidget* open_stats_window(QWidget* parent, const QString& text)
     mono.setStyleHint(QFont::TypeWriter);
     mono.setFamilies({QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
     area->setFont(mono);
-    area->setPlainText(text);
     area->setReadOnly(true);
     layout->addWidget(area, 1);
 
-    QPushButton* close = flat_button(window, QStringLiteral("close"), t(QStringLiteral("close")), "#444");
+    QPushButton* close = flat_button(window, QStringLiteral("close"), QString(), "#444");
+    keep_relabelled(window, [window, area, close, text = std::move(text)] {
+        window->setWindowTitle(t(QStringLiteral("show_statistics")));
+        area->setAccessibleName(t(QStringLiteral("show_statistics")));
+        area->setPlainText(text ? text() : QString());
+        close->setText(t(QStringLiteral("close")));
+    });
     layout->addSpacing(8);
     layout->addWidget(close, 0, Qt::AlignHCenter);
     layout->addSpacing(8);

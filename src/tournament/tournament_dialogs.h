@@ -22,6 +22,6 @@ QWidget* open_champion_window(QWidget* parent, const QString& name, std::functio
 
 // Not modal; each call opens another window. Object names: "stats_window",
 // "stats_text", "close".
-QWidget* open_stats_window(QWidget* parent, const QString& text);
+QWidget* open_stats_window(QWidget* parent, std::function<QString()> text);
 
 } // namespace taviro

@@ -24,7 +24,8 @@ void TournamentManager::show_stats()
         app.dialogs.info(app.root, t(QStringLiteral("show_statistics")), t(QStringLiteral("no_stats")));
         return;
     }
-    open_stats_window(app.root, stats_text(stats, total_matches));
+    // The window keeps the figures it opened with; a language switch re-words them.
+    open_stats_window(app.root, [shown = stats, total = total_matches] { return stats_text(shown, total); });
 }
 
 void TournamentManager::save_bracket()

@@ -116,7 +116,6 @@ void TournamentManager::build_ui(QWidget* frame)
         number->setFixedWidth(QFontMetrics(number->font()).horizontalAdvance(QLatin1Char('0')) * 3 + 4);
         auto* combo = new QComboBox(row);
         combo->setObjectName(QStringLiteral("slot_combo_%1").arg(i + 1));
-        combo->setAccessibleName(QStringLiteral("Participant %1").arg(i + 1));
         combo->setEditable(true);
         // Typed names stay in their row; the shared choice list is the roster's.
         combo->setInsertPolicy(QComboBox::NoInsert);
@@ -332,8 +331,13 @@ void TournamentManager::refresh_ui_language()
     set_text(QStringLiteral("fight_frame"), t(QStringLiteral("current_match")));
     set_text(QStringLiteral("fight"), t(QStringLiteral("fight")));
     set_text(QStringLiteral("new_tournament"), t(QStringLiteral("new_tournament")));
-    for (const TournamentSlot& slot : participant_slots)
+    int number = 0;
+    for (const TournamentSlot& slot : participant_slots) {
         slot.cpu_chk->setText(t(QStringLiteral("cpu")));
+        slot.combo->setAccessibleName(t(QStringLiteral("participant_n"), {{QStringLiteral("n"), QString::number(++number)}}));
+    }
+    if (canvas)
+        canvas->setAccessibleName(t(QStringLiteral("bracket")));
     update_labels();
     redraw_bracket();
 }

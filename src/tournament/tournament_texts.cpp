@@ -12,18 +12,36 @@ namespace taviro {
 
 namespace {
 
-// Widths count characters (code points), so a name never splits a surrogate pair.
-QString first_chars(const QString& text, int count)
+// Columns a character takes in a fixed-pitch font: two for the wide
+// characters of Chinese, Japanese and Korean, one for any other.
+int columns_of(uint c)
 {
-    const QList<uint> points = text.toUcs4();
-    if (points.size() <= count)
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) || (c >= 0xAC00 && c <= 0xD7A3)
+        || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
+        || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+    return wide ? 2 : 1;
+}
+
+// Widths count columns of whole characters (code points), so a name never
+// splits a surrogate pair and wide names keep the columns aligned.
+QString first_columns(const QString& text, int count)
+{
+    QList<uint> points = text.toUcs4();
+    int used = 0;
+    qsizetype kept = 0;
+    while (kept < points.size() && used + columns_of(points[kept]) <= count)
+        used += columns_of(points[kept++]);
+    if (kept == points.size())
         return text;
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), count);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), kept);
 }
 
 int char_count(const QString& text)
 {
-    return static_cast<int>(text.toUcs4().size());
+    int columns = 0;
+    for (uint c : text.toUcs4())
+        columns += columns_of(c);
+    return columns;
 }
 
 QString pad_right(const QString& text, int width)
@@ -50,7 +68,7 @@ MatchLabels match_labels(const TournamentState& state, bool spectator)
         return {QStringLiteral("\u2014 vs \u2014"), {}, {}};
 
     const auto shown = [spectator](const PlayerPtr& p) {
-        QString text = p ? p->name : QStringLiteral("BYE");
+        QString text = p ? p->name : t(QStringLiteral("bye"));
         if (spectator || (p && p->cpu))
             text += QStringLiteral(" [CPU]");
         return text;
@@ -84,11 +102,12 @@ QString stats_text(const StatsTable& stats, int total_matches)
     QStringList lines;
     lines << t(QStringLiteral("total_matches")) + QLatin1Char(' ') + QString::number(total_matches);
     lines << QString();
-    lines << pad_right(QStringLiteral("Name"), 22) + QLatin1Char(' ') + pad_left(QStringLiteral("W"), 4) + QLatin1Char(' ')
-            + pad_left(QStringLiteral("L"), 4) + QLatin1Char(' ') + pad_left(QStringLiteral("M"), 4);
+    lines << pad_right(first_columns(t(QStringLiteral("name")), 21), 22) + QLatin1Char(' ')
+            + pad_left(t(QStringLiteral("stats_wins")), 4) + QLatin1Char(' ') + pad_left(t(QStringLiteral("stats_losses")), 4)
+            + QLatin1Char(' ') + pad_left(t(QStringLiteral("stats_matches")), 4);
     lines << QString(40, QLatin1Char('-'));
     for (const auto& [name, r] : rows)
-        lines << pad_right(first_chars(name, 21), 22) + QLatin1Char(' ') + pad_left(QString::number(r.wins), 4) + QLatin1Char(' ')
+        lines << pad_right(first_columns(name, 21), 22) + QLatin1Char(' ') + pad_left(QString::number(r.wins), 4) + QLatin1Char(' ')
                 + pad_left(QString::number(r.losses), 4) + QLatin1Char(' ') + pad_left(QString::number(r.matches), 4);
     return lines.join(QLatin1Char('\n'));
 }

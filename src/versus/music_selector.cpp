@@ -4,6 +4,7 @@
 #include "common/file_io.h"
 #include "common/file_paths.h"
 #include "common/text_codec.h"
+#include "i18n/translations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -135,17 +136,34 @@ QString stage_music_from_file(const QString& path)
     return stage_music_from_text(decode_utf8_lossy(*bytes));
 }
 
+QString default_music_entry()
+{
+    return t(QStringLiteral("music_default"));
+}
+
+QString stage_music_entry(const QString& music)
+{
+    return t(QStringLiteral("music_stage_prefix")) + music;
+}
+
+bool is_default_music_text(const QString& text)
+{
+    return text.isEmpty() || texts_in_every_language(QStringLiteral("music_default")).contains(text)
+        || text.startsWith(QLatin1String("(default"), Qt::CaseInsensitive);
+}
+
 std::optional<QString> music_for_launch(bool music_on, const QString& music_text,
                                         const std::function<QString()>& stage_music)
 {
     if (!music_on)
         return std::nullopt;
     const QString text = music_text.trimmed();
-    if (text.isEmpty() || text == QLatin1String(DEFAULT_MUSIC_ENTRY) || text.startsWith(QLatin1String("(default"), Qt::CaseInsensitive))
+    if (is_default_music_text(text))
         return stage_music ? stage_music() : QString();
-    const QLatin1String prefix(STAGE_MUSIC_PREFIX);
-    if (text.startsWith(prefix, Qt::CaseInsensitive))
-        return text.mid(prefix.size()).trimmed();
+    // A stage entry made in an earlier language still names the stage's music.
+    for (const QString& prefix : texts_in_every_language(QStringLiteral("music_stage_prefix")))
+        if (text.startsWith(prefix, Qt::CaseInsensitive))
+            return text.mid(prefix.size()).trimmed();
     return QString(text).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 

@@ -10,10 +10,14 @@
 
 namespace taviro {
 
-// The first entry of the music list and the initial choice.
-inline constexpr char DEFAULT_MUSIC_ENTRY[] = "(default / stage)";
-// Prefix of the entry showing the chosen stage's own music.
-inline constexpr char STAGE_MUSIC_PREFIX[] = "(stage) ";
+// The first entry of the music list and the initial choice, in the current
+// language ("(default / stage)").
+QString default_music_entry();
+// The entry showing the chosen stage's own music ("(stage) sound/x.mp3").
+QString stage_music_entry(const QString& music);
+// An empty text, the default entry in any language, or a text beginning
+// with "(default" in any letter case.
+bool is_default_music_text(const QString& text);
 
 // Name patterns of sound files, in search order.
 QStringList sound_file_patterns();

@@ -5,6 +5,7 @@
 
 #include "catalogue/stage_choice.h"
 #include "common/file_paths.h"
+#include "i18n/translations.h"
 #include "versus/music_selector.h"
 
 #include <QCheckBox>
@@ -18,11 +19,11 @@ namespace taviro {
 
 namespace {
 
-QString default_entry() { return QString::fromLatin1(DEFAULT_MUSIC_ENTRY); }
+QString default_entry() { return default_music_entry(); }
 
 bool is_default_choice(const QString& text)
 {
-    return text.isEmpty() || text == default_entry() || text.startsWith(QLatin1String("(default"), Qt::CaseInsensitive);
+    return is_default_music_text(text);
 }
 
 } // namespace
@@ -68,7 +69,7 @@ void TaviroConfigurator::on_stage_selected_for_music()
         music_combo->setEditText(default_entry());
         return;
     }
-    const QString entry = QLatin1String(STAGE_MUSIC_PREFIX) + music;
+    const QString entry = stage_music_entry(music);
     const QSignalBlocker block(music_combo);
     if (music_combo->findText(entry, Qt::MatchExactly) < 0)
         music_combo->insertItem(1, entry);
@@ -81,9 +82,11 @@ void TaviroConfigurator::browse_music()
         return;
     const QString sound = base_path.isEmpty() ? QString() : QDir(base_path).filePath(QStringLiteral("sound"));
     const QString start = !sound.isEmpty() && QFileInfo(sound).isDir() ? sound : base_path;
-    const QString file = dialogs.open_file(root, QStringLiteral("Select music"), start,
-                                           QStringLiteral("Audio (*.mp3 *.ogg *.wav *.MP3 *.OGG *.WAV);;MP3 (*.mp3);;OGG (*.ogg);;"
-                                                          "WAV (*.wav);;All (*.*)"));
+    const QString file = dialogs.open_file(root, t(QStringLiteral("select_music")), start,
+                                           t(QStringLiteral("filter_audio"))
+                                               + QStringLiteral(" (*.mp3 *.ogg *.wav *.MP3 *.OGG *.WAV);;MP3 (*.mp3);;OGG (*.ogg);;"
+                                                                "WAV (*.wav);;")
+                                               + t(QStringLiteral("filter_all")) + QStringLiteral(" (*.*)"));
     if (file.isEmpty())
         return;
     QString entry = relative_inside(base_path, file);

@@ -220,10 +220,13 @@ void PlayerSlot::relabel()
     power_lbl->setText(t(QStringLiteral("power")));
     color_lbl->setText(t(QStringLiteral("color")));
     cpu_chk->setText(t(QStringLiteral("cpu")));
-    combo->setAccessibleName(id + QLatin1Char(' ') + t(QStringLiteral("tab_characters")));
+    combo->setAccessibleName(id + QLatin1Char(' ') + t(QStringLiteral("character")));
     life->setAccessibleName(id + QLatin1Char(' ') + t(QStringLiteral("life")));
     power->setAccessibleName(id + QLatin1Char(' ') + t(QStringLiteral("power")));
     color->setAccessibleName(id + QLatin1Char(' ') + t(QStringLiteral("color")));
+    // The "(select character)" placeholder follows the language; a name stays.
+    if (texts_in_every_language(QStringLiteral("select_character")).contains(char_var()))
+        set_char_var(t(QStringLiteral("select_character")));
 }
 
 } // namespace taviro

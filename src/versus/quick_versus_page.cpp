@@ -106,7 +106,7 @@ void TaviroConfigurator::build_quick_versus_page()
     options->setHorizontalSpacing(8);
     options->setVerticalSpacing(3);
     auto* lbl_music = caption(panel, QStringLiteral("lbl_music"), 9);
-    music_combo = combo_box(panel, QStringLiteral("music_combo"), true, 28, {QString::fromLatin1(DEFAULT_MUSIC_ENTRY)});
+    music_combo = combo_box(panel, QStringLiteral("music_combo"), true, 28, {default_music_entry()});
     music_combo->setMinimumWidth(char_width(music_combo, 12));
     auto* btn_music_browse = flat_button(panel, QStringLiteral("btn_music_browse"), "#444");
     auto* lbl_team_mode = caption(panel, QStringLiteral("lbl_team_mode"), 9);
@@ -297,7 +297,7 @@ void TaviroConfigurator::new_match()
     time_combo->setEditText(QStringLiteral("99"));
     lifebars_chk->setChecked(true);
     music_chk->setChecked(true);
-    music_combo->setEditText(QString::fromLatin1(DEFAULT_MUSIC_ENTRY));
+    music_combo->setEditText(default_music_entry());
     refresh_music_list(true);
 }
 
@@ -326,6 +326,13 @@ void TaviroConfigurator::relabel_quick_versus_page()
     network_cb->setText(t(QStringLiteral("network")));
     for (PlayerSlot* slot : p_slots)
         slot->relabel();
+    // The default music entry follows the language; a chosen file stays.
+    if (music_combo->count() > 0) {
+        const QSignalBlocker block(music_combo);
+        const QString shown = music_combo->currentText();
+        music_combo->setItemText(0, default_music_entry());
+        music_combo->setEditText(is_default_music_text(shown.trimmed()) ? default_music_entry() : shown);
+    }
     // New texts change the widths the bottom panel's layout depends on.
     if (QWidget* page = pages.value(QStringLiteral("Quick Versus"))) {
         QResizeEvent same(page->size(), page->size());
@@ -342,7 +349,7 @@ void TaviroConfigurator::relabel_quick_versus_page()
 QString TaviroConfigurator::diff_var() const { return diff_spin ? diff_spin->text() : QStringLiteral("4"); }
 QString TaviroConfigurator::team_mode_var() const { return team_mode_combo ? team_mode_combo->currentText() : QStringLiteral("Single"); }
 QString TaviroConfigurator::stage_var() const { return stage_combo ? stage_combo->currentText() : QString(); }
-QString TaviroConfigurator::music_var() const { return music_combo ? music_combo->currentText() : QString::fromLatin1(DEFAULT_MUSIC_ENTRY); }
+QString TaviroConfigurator::music_var() const { return music_combo ? music_combo->currentText() : default_music_entry(); }
 QString TaviroConfigurator::rounds_var() const { return rounds_combo ? rounds_combo->currentText() : QStringLiteral("2"); }
 QString TaviroConfigurator::time_var() const { return time_combo ? time_combo->currentText() : QStringLiteral("99"); }
 

@@ -162,10 +162,10 @@ private slots:
         pick("es");
         QCOMPARE(load_all->text(), QString("Cargar todo"));
         QCOMPARE(f.find<QPushButton>("btn_save")->text(), QString("Guardar"));
-        QCOMPARE(f.window->windowTitle(), TITLE + "  [Quick Versus]");
+        QCOMPARE(f.window->windowTitle(), TITLE + QString::fromUtf8("  [Versus rápido]"));
         QCOMPARE(app.flag_label->text(), taviro::lang_flag_badge("es"));
         pick("it");
-        QCOMPARE(load_all->text(), QString("Load All"));
+        QCOMPARE(load_all->text(), QString("Carica tutto"));
         QCOMPARE(app.nav_btns["Tournament"].button->text(), QString::fromUtf8("\U0001F3C6  Torneo"));
         pick("pt-BR");
         QCOMPARE(taviro::current_language(), QString("pt-BR"));

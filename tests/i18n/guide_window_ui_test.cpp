@@ -94,8 +94,7 @@ private slots:
         auto& app = f.start();
         taviro::set_current_language(QStringLiteral("it"));
         QWidget* guide = app._guide(t(QStringLiteral("network_guide")), guide_text(QStringLiteral("network")));
-        // The Italian overlay has no title of its own: the English one shows.
-        QCOMPARE(guide->windowTitle(), QStringLiteral("Network Guide"));
+        QCOMPARE(guide->windowTitle(), QStringLiteral("Guida alla rete"));
         QCOMPARE(text_of(guide)->toPlainText(), taviro::NETWORK_GUIDE_TEXT().value("it"));
         QCOMPARE(close_of(guide)->text(), t(QStringLiteral("close")));
         QVERIFY(close_of(guide)->text() != QLatin1String("Close"));

@@ -1,11 +1,55 @@
 #include "test_support.h"
 
 #include "i18n/languages.h"
+#include "i18n/translation_tables.h"
 #include "i18n/translations.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using namespace taviro;
+
+namespace {
+
+// Texts that read the same as the English ones on purpose: names, symbols and
+// the genre's own words, as "language/key".
+const QSet<QString> SAME_AS_ENGLISH = {
+    "es/cpu", "it/cpu", "pt-BR/cpu", "pt/cpu", "ja/cpu", "ko/cpu", "ru/cpu",
+    // The page of the engine's config file is named after the file.
+    "es/tab_config", "it/tab_config", "pt-BR/tab_config", "pt/tab_config", "ja/tab_config", "ko/tab_config", "ru/tab_config",
+    "es/lifebar", "it/lifebar", "pt-BR/lifebar", "pt/lifebar", "ru/lifebar",
+    "es/tab_screenpacks", "it/tab_screenpacks", "pt-BR/tab_screenpacks", "pt/tab_screenpacks",
+    "es/screenpack", "it/screenpack", "pt-BR/screenpack", "pt/screenpack",
+    "es/bye", "it/bye", "pt-BR/bye", "pt/bye",
+    "pt-BR/rounds",
+    "es/color", "es/error", "es/filter_audio", "it/filter_audio",
+    "it/ok", "pt-BR/ok", "pt/ok", "ja/ok", "it/box_ok", "pt-BR/box_ok", "pt/box_ok", "ja/box_ok",
+    "es/box_no", "it/box_no",
+};
+
+QStringList placeholders_of(const QString& text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\{[^{}]*\\}"));
+    QStringList found;
+    for (auto it = placeholder.globalMatch(text); it.hasNext();)
+        found << it.next().captured();
+    found.sort();
+    return found;
+}
+
+QString edge_spaces(const QString& text)
+{
+    qsizetype lead = 0;
+    while (lead < text.size() && text[lead].isSpace())
+        ++lead;
+    qsizetype trail = 0;
+    while (trail < text.size() - lead && text[text.size() - 1 - trail].isSpace())
+        ++trail;
+    return text.left(lead) + QLatin1Char('|') + text.right(trail);
+}
+
+} // namespace
 
 class TranslationsTest : public QObject {
     Q_OBJECT
@@ -14,10 +58,92 @@ private slots:
 
     void catalogue_is_complete_in_every_language()
     {
-        QCOMPARE(translation_keys().size(), 119);
         QCOMPARE(TRANSLATIONS().size(), 8);
+        QCOMPARE(QSet<QString>(translation_keys().cbegin(), translation_keys().cend()).size(), translation_keys().size());
         for (const Language& l : LANGUAGES())
-            QCOMPARE(TRANSLATIONS().value(l.code).size(), 119);
+            QCOMPARE(TRANSLATIONS().value(l.code).size(), translation_keys().size());
+        QCOMPARE(static_cast<int>(language_overlays().size()), 7);
+    }
+
+    // Every key is written out in every language (never a silent English
+    // fallback), keeps the English placeholders and edge spaces, and differs
+    // from the English text unless listed above.
+    void every_key_in_every_language_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const Overlay& overlay : language_overlays())
+            QTest::newRow(overlay.language) << QString::fromUtf8(overlay.language);
+    }
+    void every_key_in_every_language()
+    {
+        QFETCH(QString, language);
+        const Overlay* overlay = nullptr;
+        for (const Overlay& o : language_overlays())
+            if (QString::fromUtf8(o.language) == language)
+                overlay = &o;
+        QVERIFY(overlay);
+        QHash<QString, QString> texts;
+        for (const auto& [key, text] : overlay->texts) {
+            QVERIFY2(!texts.contains(QString::fromUtf8(key)), key);
+            texts.insert(QString::fromUtf8(key), QString::fromUtf8(text));
+        }
+        QStringList problems;
+        for (const auto& [key_utf8, english_utf8] : english_texts()) {
+            const QString key = QString::fromUtf8(key_utf8);
+            const QString english = QString::fromUtf8(english_utf8);
+            if (!texts.contains(key)) {
+                problems << key + QStringLiteral(": missing");
+                continue;
+            }
+            const QString text = texts.take(key);
+            if (text.trimmed().isEmpty())
+                problems << key + QStringLiteral(": empty");
+            if (placeholders_of(text) != placeholders_of(english))
+                problems << key + QStringLiteral(": placeholders ") + placeholders_of(text).join(u',');
+            if (edge_spaces(text) != edge_spaces(english))
+                problems << key + QStringLiteral(": spaces at the ends differ");
+            const bool listed = SAME_AS_ENGLISH.contains(language + u'/' + key);
+            if (text == english && !listed)
+                problems << key + QStringLiteral(": same as English");
+            if (text != english && listed)
+                problems << key + QStringLiteral(": listed as the English text but differs");
+        }
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            problems << it.key() + QStringLiteral(": not an English key");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+
+    // Overlay texts that stand as they were first given.
+    void given_overlay_texts_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("texts"); // es, it, pt-BR, pt, ja, ko, ru
+        const auto row = [](const char* key, QStringList texts) { QTest::newRow(key) << QString::fromUtf8(key) << texts; };
+        row("tab_tournament", {"Torneo", "Torneo", "Torneio", "Torneio", "トーナメント", "토너먼트", "Турнир"});
+        row("drawing", {"Sorteo", "Sorteggio", "Sorteio", "Sorteio", "組み合わせ", "대진표", "Жеребьёвка"});
+        row("fight", {"¡Luchar!", "Combatti !", "Lutar !", "Lutar !", "ファイト！", "전투 !", "Бой !"});
+        row("cpu", {"CPU", "CPU", "CPU", "CPU", "CPU", "CPU", "CPU"});
+        row("spectator", {"Espectador (CPU vs CPU)", "Spettatore (CPU vs CPU)", "Espectador (CPU vs CPU)", "Espectador (CPU vs CPU)",
+                          "観戦 (CPU vs CPU)", "관전 (CPU vs CPU)", "Зритель (CPU vs CPU)"});
+        row("close", {"Cerrar", "Chiudi", "Fechar", "Fechar", "閉じる", "닫기", "Закрыть"});
+        row("save", {"Guardar", "Salva", "Salvar", "Guardar", "保存", "저장", "Сохранить"});
+        row("play", {"Jugar", "Gioca", "Jogar", "Jogar", "プレイ", "플레이", "Играть"});
+        row("language", {"Idioma:", "Lingua:", "Idioma:", "Idioma:", "言語:", "언어:", "Язык:"});
+        row("life", {"Vida", "Vita", "Vida", "Vida", "ライフ", "라이프", "Жизнь"});
+        row("power", {"Poder", "Potenza", "Poder", "Poder", "パワー", "파워", "Энергия"});
+        row("set_default", {"Predeterminado", "Predefinito", "Padrão", "Predefinido", "デフォルト", "기본값", "По умолчанию"});
+        row("load", {"Cargar", "Carica", "Carregar", "Carregar", "読込", "불러오기", "Загрузить"});
+        row("lifebar", {"LifeBar", "LifeBar", "LifeBar", "LifeBar", "ライフバー", "라이프바", "LifeBar"});
+        row("click_to_enlarge", {"Clic para ampliar", "Clic per ingrandire", "Clique para ampliar", "Clique para ampliar", "クリックで拡大",
+                                 "클릭하여 확대", "Нажмите для увеличения"});
+    }
+    void given_overlay_texts()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, texts);
+        const QStringList codes{"es", "it", "pt-BR", "pt", "ja", "ko", "ru"};
+        for (int i = 0; i < codes.size(); ++i)
+            QCOMPARE(TRANSLATIONS().value(codes[i]).value(key), texts[i]);
     }
 
     void lookup_data()
@@ -26,8 +152,8 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
         QTest::newRow("es overlay") << "es" << "load_all" << "Cargar todo";
-        QTest::newRow("it has no overlay: English") << "it" << "load_all" << "Load All";
-        QTest::newRow("no overlay anywhere") << "ja" << "exe_not_found" << "Taviro.exe not found";
+        QTest::newRow("it") << "it" << "load_all" << "Carica tutto";
+        QTest::newRow("file name kept") << "ja" << "exe_not_found" << "Taviro.exe が見つかりません";
         QTest::newRow("unknown key is itself") << "ru" << "no_such_key" << "no_such_key";
         QTest::newRow("unknown language falls back to English") << "xx" << "tab_tournament" << "Tournament";
         QTest::newRow("pt-BR differs from pt") << "pt-BR" << "save" << "Salvar";
