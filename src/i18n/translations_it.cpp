@@ -22,7 +22,7 @@ TextList overlay_it()
         {"language", "Lingua:"},
         {"start", "VIA!"},
         {"new_match", "Nuovo incontro"},
-        {"team_mode", "Modalità squadre"},
+        {"team_mode", "Modalità"},
         {"difficulty", "Difficoltà"},
         {"rounds", "Round"},
         {"time", "Tempo"},

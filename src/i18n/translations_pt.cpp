@@ -22,7 +22,7 @@ TextList overlay_pt()
         {"language", "Idioma:"},
         {"start", "INICIAR"},
         {"new_match", "Nova partida"},
-        {"team_mode", "Modo de equipa"},
+        {"team_mode", "Modo"},
         {"difficulty", "Dificuldade"},
         {"rounds", "Rondas"},
         {"time", "Tempo"},

@@ -22,7 +22,7 @@ TextList overlay_pt_br()
         {"language", "Idioma:"},
         {"start", "INICIAR"},
         {"new_match", "Nova partida"},
-        {"team_mode", "Modo de equipe"},
+        {"team_mode", "Modo"},
         {"difficulty", "Dificuldade"},
         {"rounds", "Rounds"},
         {"time", "Tempo"},

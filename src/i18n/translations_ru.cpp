@@ -22,7 +22,7 @@ TextList overlay_ru()
         {"language", "Язык:"},
         {"start", "СТАРТ"},
         {"new_match", "Новый бой"},
-        {"team_mode", "Командный режим"},
+        {"team_mode", "Режим"},
         {"difficulty", "Сложность"},
         {"rounds", "Раунды"},
         {"time", "Время"},
@@ -169,7 +169,7 @@ TextList overlay_ru()
         {"roster_kept_outside", "Ростер не сохранён: {path} изменён другой программой. Нажмите «{load_all}», чтобы перечитать его."},
         {"roster_unencodable", "Ростер не сохранён: {path} записан в {code_page}, где нельзя сохранить: {text}"},
         {"roster_code_page", "Кодировка ростера"},
-        {"roster_code_page_auto", "Автоматически ({code_page})"},
+        {"roster_code_page_auto", "Авто ({code_page})"},
     };
 }
 

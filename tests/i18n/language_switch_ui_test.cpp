@@ -59,7 +59,8 @@ QStringList shown_texts(const QWidget* root)
             texts << g->title();
         else if (auto* e = qobject_cast<const QLineEdit*>(w))
             texts << e->placeholderText();
-        else if (auto* c = qobject_cast<const QComboBox*>(w))
+        else if (auto* c = qobject_cast<const QComboBox*>(w);
+                 c && !c->objectName().startsWith(QStringLiteral("cfg_"))) // video values are the file's own
             texts << c->currentText();
     }
     return texts;
@@ -92,7 +93,7 @@ private slots:
         for (const QString& text : shown_texts(f.window.get()))
             if (english.contains(text.trimmed()) || english.contains(text.section(QStringLiteral("  "), 1).trimmed()))
                 left << text;
-        for (auto* model : {app.char_model, app.stage_model, app.sp_model})
+        for (const QAbstractItemModel* model : std::initializer_list<const QAbstractItemModel*>{app.char_model, app.stage_model, app.sp_model})
             for (int c = 0; c < model->columnCount(); ++c)
                 if (const QString h = model->headerData(c, Qt::Horizontal).toString(); english.contains(h))
                     left << h;
