@@ -44,13 +44,8 @@ private:
 bool TaviroConfigurator::save_all()
 {
     if (base_path.isEmpty()) {
-        // Nothing of the engine's can be written yet; the settings file can.
-        QString reason;
-        if (!save_settings(&reason)) {
-            dialogs.error(root, t(QStringLiteral("error")),
-                          QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(settings_file), reason));
-            return false;
-        }
+        // Nothing of the engine's can be written yet, and the settings file
+        // is written whenever one of its values changes.
         dialogs.info(root, t(QStringLiteral("save")),
                      t(QStringLiteral("nothing_to_save"), {{QStringLiteral("browse"), t(QStringLiteral("browse"))}}));
         return !roster_modified();

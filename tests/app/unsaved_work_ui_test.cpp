@@ -210,6 +210,7 @@ private slots:
         QCOMPARE(f.dialogs.single().kind, QString("info"));
         QCOMPARE(f.dialogs.single().title, QString("Save"));
         QVERIFY2(f.dialogs.single().text.contains("nothing to save"), qPrintable(f.dialogs.single().text));
+        QVERIFY(QDir(f.program()).isEmpty()); // and wrote nothing
 
         TempDir engine;
         write_engine(engine);
