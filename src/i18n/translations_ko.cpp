@@ -121,7 +121,7 @@ TextList overlay_ko()
         {"box_yes", "예"},
         {"box_no", "아니요"},
         {"box_save", "저장"},
-        {"box_discard", "버리기"},
+        {"box_discard", "저장 안 함"},
         {"box_cancel", "취소"},
         {"unsaved_title", "저장되지 않은 변경 사항"},
         {"unsaved_roster", "캐릭터와 스테이지 목록에 아직 저장하지 않은 변경 사항이 있습니다. 먼저 저장할까요?"},
