@@ -74,6 +74,9 @@ void TaviroConfigurator::update_first_start_banner()
         if (auto* layout = qobject_cast<QVBoxLayout*>(content->layout()))
             layout->insertWidget(0, holder);
         first_start_banner = holder;
+        // The first thing to do, so Enter does it.
+        if (auto* browse = holder->findChild<QPushButton*>(QStringLiteral("btn_first_start_browse")))
+            browse->setFocus();
     }
     first_start_banner->setVisible(first_start);
 }

@@ -6,6 +6,7 @@
 #include "catalogue/roster_table_model.h"
 #include "common/row_table_model.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -215,7 +216,11 @@ private slots:
         TempDir engine;
         write_engine(engine);
         f.dialogs.open_file_answers.push_back(engine.install_stand_in());
-        f.find<QPushButton>("btn_first_start_browse")->click();
+        f.window->show();
+        QApplication::setActiveWindow(f.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QCOMPARE(QApplication::focusWidget(), f.find<QWidget>("btn_first_start_browse"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QDir(app.base_path), QDir(engine.path()));
         QVERIFY(!shown(f, "first_start_banner"));
         QCOMPARE(app.char_model->rowCount(), 1);
