@@ -388,9 +388,13 @@ QString TaviroConfigurator::engine_folder_if_valid() const
 
 bool TaviroConfigurator::launch_engine(const QStringList& args, bool report_errors)
 {
+    if (engine_running())
+        return false;
     const QString exe = resolve_engine_executable(base_path);
     const LaunchResult r = start_engine(exe, args, base_path);
-    if (!r.started && report_errors)
+    if (r.started)
+        watch_engine(r.pid);
+    else if (report_errors)
         dialogs.error(root, t(QStringLiteral("launch_error")), r.error);
     return r.started;
 }

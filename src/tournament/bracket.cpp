@@ -70,20 +70,30 @@ bool inside(const Bracket& bracket, const MatchPos& pos)
         && pos.match < static_cast<int>(bracket[static_cast<size_t>(pos.round)].size());
 }
 
-StatRecord& StatsTable::get(const QString& name)
+StatRecord& StatsTable::get(const PlayerPtr& player)
 {
-    auto it = index_.constFind(name);
+    auto it = index_.constFind(player.get());
     if (it != index_.constEnd())
-        return records_[*it].second;
-    index_.insert(name, records_.size());
-    records_.emplace_back(name, StatRecord{});
-    return records_.back().second;
+        return records_[*it].record;
+    index_.insert(player.get(), records_.size());
+    ++name_count_[player->name];
+    records_.push_back({player, StatRecord{}});
+    return records_.back().record;
+}
+
+QString StatsTable::label(size_t index) const
+{
+    const PlayerRecord& p = *records_.at(index).player;
+    if (name_count_.value(p.name) < 2)
+        return p.name;
+    return p.name + QStringLiteral(" [%1]").arg(p.seed);
 }
 
 void StatsTable::clear()
 {
     records_.clear();
     index_.clear();
+    name_count_.clear();
 }
 
 } // namespace taviro

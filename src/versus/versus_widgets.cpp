@@ -1,6 +1,7 @@
 #include "versus_widgets.h"
 
 #include "app/palette.h"
+#include "app/typed_text_widgets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -61,8 +62,10 @@ QComboBox* combo_box(QWidget* parent, const QString& name, bool editable, int ch
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setEditable(editable);
-    if (editable)
+    if (editable) {
         combo->setInsertPolicy(QComboBox::NoInsert);
+        offer_entries_in_popup(combo);
+    }
     combo->addItems(items);
     combo->setMinimumContentsLength(chars);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -59,8 +59,8 @@ QStringList shown_texts(const QWidget* root)
             texts << g->title();
         else if (auto* e = qobject_cast<const QLineEdit*>(w))
             texts << e->placeholderText();
-        else if (auto* c = qobject_cast<const QComboBox*>(w))
-            texts << c->currentText();
+        else if (auto* c = qobject_cast<const QComboBox*>(w); c && !c->objectName().startsWith(QLatin1String("cfg_")))
+            texts << c->currentText(); // the video page's boxes hold the engine's own values
     }
     return texts;
 }
@@ -92,7 +92,7 @@ private slots:
         for (const QString& text : shown_texts(f.window.get()))
             if (english.contains(text.trimmed()) || english.contains(text.section(QStringLiteral("  "), 1).trimmed()))
                 left << text;
-        for (auto* model : {app.char_model, app.stage_model, app.sp_model})
+        for (const QAbstractItemModel* model : std::initializer_list<const QAbstractItemModel*>{app.char_model, app.stage_model, app.sp_model})
             for (int c = 0; c < model->columnCount(); ++c)
                 if (const QString h = model->headerData(c, Qt::Horizontal).toString(); english.contains(h))
                     left << h;
@@ -104,7 +104,7 @@ private slots:
         AppFixture f;
         auto& app = f.start();
         taviro::StatsTable stats;
-        stats.get(QStringLiteral("Ryu")).wins = 1;
+        stats.get(std::make_shared<taviro::PlayerRecord>(taviro::PlayerRecord{"Ryu", "Ryu", false, 1})).wins = 1;
         QWidget* champion = taviro::open_champion_window(f.window.get(), QStringLiteral("Ryu"), {});
         QWidget* statistics = taviro::open_stats_window(f.window.get(), [stats] { return taviro::stats_text(stats, 1); });
         auto* edit = new taviro::RosterEditDialog(f.window.get(), taviro::RosterEditDialog::Kind::Character,
