@@ -279,7 +279,7 @@ void TournamentManager::build_ui(QWidget* frame)
     // A bracket taller or wider than the page (17 to 20 players in a small
     // window) scrolls instead of being cut off; the canvas still fills the
     // view when the bracket fits.
-    auto* bracket_scroll = new QScrollArea(right);
+    bracket_scroll = new QScrollArea(right);
     bracket_scroll->setObjectName(QStringLiteral("bracket_scroll"));
     bracket_scroll->setFrameShape(QFrame::NoFrame);
     bracket_scroll->setWidgetResizable(true);
@@ -372,6 +372,21 @@ void TournamentManager::redraw_bracket()
     // Pending layout first, so the canvas has its current size.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     _paint_se_tree_or_hint();
+    _show_current_match();
+}
+
+void TournamentManager::_show_current_match()
+{
+    if (!bracket_scroll || !canvas)
+        return;
+    // The current match is outlined last, in yellow, one rectangle per side.
+    QRectF area;
+    for (const PaintItem& item : canvas->items())
+        if (item.kind == PaintItem::Kind::Rect && item.fill.isEmpty())
+            area |= QRectF(QPointF(item.x1, item.y1), QPointF(item.x2, item.y2));
+    if (!area.isEmpty())
+        bracket_scroll->ensureVisible(qRound(area.center().x()), qRound(area.center().y()), qRound(area.width() / 2) + 4,
+                                      qRound(area.height() / 2) + 4);
 }
 
 void TournamentManager::_paint_se_tree_or_hint()

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace taviro_test;
@@ -128,9 +129,31 @@ private slots:
         keep_shot(p.f.window.get(), QStringLiteral("tournament_running_%1x%2").arg(size.width()).arg(size.height()));
     }
 
+    void the_current_match_scrolls_into_view()
+    {
+        Page p(QSize(1000, 650));
+        p.fill(20);
+        p.tm().start();
+        // Decide round 0 without the engine, down to its last match.
+        while (p.tm().current_match && p.tm().current_match->round == 0 && p.tm().current_match->match < 15)
+            p.tm().declare_winner(p.tm()._current_pair().first ? 0 : 1);
+        QCOMPARE(p.tm().current_match, std::optional<taviro::MatchPos>(taviro::MatchPos{0, 15}));
+        auto* scroll = p.f.find<QScrollArea>("bracket_scroll");
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
+        const QRect view(-p.tm().canvas->pos(), scroll->viewport()->size());
+        int outlines = 0;
+        for (const PaintItem& item : p.tm().canvas->items())
+            if (item.kind == PaintItem::Kind::Rect && item.colour == "#ff0") {
+                QVERIFY(QRectF(view).contains(QRectF(QPointF(item.x1, item.y1), QPointF(item.x2, item.y2))));
+                ++outlines;
+            }
+        QCOMPARE(outlines, 2);
+    }
+
     void choosing_the_format_leaves_its_buttons_in_place()
     {
         Page p(QSize(1000, 650));
+        keep_shot(p.f.window.get(), QStringLiteral("tournament_format_top"));
         QRadioButton* twenty = p.f.find<QRadioButton>("format_20");
         const QPoint before = twenty->mapTo(p.f.window.get(), QPoint(0, 0));
         for (int n : {16, 20, 4, 12})
@@ -162,6 +185,7 @@ private slots:
         const QStringList shown = texts();
         QVERIFY(shown.contains("Champion"));
         QCOMPARE(shown.count("[3] P3"), 3); // round 0, the final and the champion's box
+        keep_shot(p.f.window.get(), QStringLiteral("tournament_champion"));
         p.tm().draw(); // a new drawing has no champion yet
         QVERIFY(!texts().contains("Champion"));
     }

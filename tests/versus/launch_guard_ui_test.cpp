@@ -5,10 +5,28 @@
 #include "versus/player_slot_widget.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 
 using namespace taviro_test;
+
+namespace {
+
+// Screenshots for a person to look at, only when asked for.
+void keep_shot(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("TAVIRO_SHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    for (const QSize size : {QSize(1000, 650), QSize(1280, 850)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        window->grab().save(QDir(folder).filePath(QStringLiteral("%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
+    }
+}
+
+} // namespace
 
 class LaunchGuardTest : public QObject {
     Q_OBJECT
@@ -27,6 +45,8 @@ private slots:
         // The stand-in runs until the test lets it end.
         f.engine_dir.write("stand_in_hold", "");
         auto& app = f.start();
+        f.window->show();
+        app.switch_tab(QStringLiteral("Quick Versus"));
         app.p_slots[0]->set_char_var("Kung Fu Man");
         app.p_slots[4]->set_char_var("Lina");
         app.stage_combo->setEditText("stages/dojo.def");
@@ -38,6 +58,7 @@ private slots:
         QVERIFY(wait_for_launches(f.engine(), 1));
         QCOMPARE(start->text(), QString::fromUtf8("Match running…"));
         QVERIFY(!start->isEnabled() && !play->isEnabled() && !preview->isEnabled());
+        keep_shot(f.window.get(), QStringLiteral("versus_running_") + first);
         // Pressed anyway (a queued click, a shortcut): nothing starts.
         app.start_match();
         app.preview_stage();
