@@ -29,7 +29,13 @@ void TaviroConfigurator::update_launch_buttons()
 {
     const bool running = engine_running();
     if (auto* start = qobject_cast<QPushButton*>(w.value(QStringLiteral("btn_start")))) {
-        start->setText(t(running ? QStringLiteral("match_running") : QStringLiteral("start")));
+        QString text = t(running ? QStringLiteral("match_running") : QStringLiteral("start"));
+        // START is two lines high but only as wide as START needs in a small
+        // window: the longer text takes both lines instead of being cut.
+        const qsizetype space = text.indexOf(QLatin1Char(' '));
+        if (running && space > 0)
+            text[space] = QLatin1Char('\n');
+        start->setText(text);
         start->setEnabled(!running);
     }
     for (const char* name : {"btn_preview", "btn_play"})

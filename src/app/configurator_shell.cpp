@@ -188,7 +188,7 @@ void TaviroConfigurator::build_ui()
     });
 
     const QString top_button_css = QStringLiteral("QPushButton { background: #222; color: white; border: 0; padding: 4px 10px; ")
-        + font_css(9) + QStringLiteral(" } QPushButton:hover { background: #333; }");
+        + font_css(9) + QStringLiteral(" } QPushButton:hover { background: #333; } QPushButton:disabled { color: #777; }");
     auto* btn_play = new QPushButton(top);
     btn_play->setObjectName(QStringLiteral("btn_play"));
     auto* btn_save = new QPushButton(top);

@@ -52,7 +52,8 @@ QPushButton* flat_button(QWidget* parent, const QString& name, const char* backg
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; border-radius: 3px; padding: 4px 8px; %2 }"
-                                         "QPushButton:hover { background: #666; } QPushButton:pressed { background: #222; }")
+                                         "QPushButton:hover { background: #666; } QPushButton:pressed { background: #222; }"
+                                         "QPushButton:disabled { color: #999; }")
                               .arg(QLatin1String(background), font_css(points)));
     return button;
 }

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -56,7 +57,7 @@ private slots:
 
         f.find<QPushButton>(first)->click();
         QVERIFY(wait_for_launches(f.engine(), 1));
-        QCOMPARE(start->text(), QString::fromUtf8("Match running…"));
+        QCOMPARE(start->text().replace('\n', ' '), QString::fromUtf8("Match running…"));
         QVERIFY(!start->isEnabled() && !play->isEnabled() && !preview->isEnabled());
         keep_shot(f.window.get(), QStringLiteral("versus_running_") + first);
         // Pressed anyway (a queued click, a shortcut): nothing starts.
@@ -71,7 +72,7 @@ private slots:
             app.lang_combo->setCurrentIndex(app.lang_combo->findData(QLatin1String(code)));
             app.on_language_change();
         }
-        QCOMPARE(start->text(), QString::fromUtf8("Match running…"));
+        QCOMPARE(start->text().replace('\n', ' '), QString::fromUtf8("Match running…"));
         QVERIFY(!start->isEnabled());
 
         f.engine_dir.write("stand_in_release", "");
@@ -81,10 +82,13 @@ private slots:
         QVERIFY(f.engine_dir.exists("launches.finished"));
         QCOMPARE(read_launches(f.engine()).size(), size_t(1));
 
-        // Back again: the next START starts the next match.
+        // Back again: the next START starts the next match (held like the first).
+        QVERIFY(QFile::remove(f.engine_dir.file("stand_in_release")));
         start->click();
         QVERIFY(wait_for_launches(f.engine(), 2));
         QVERIFY(!start->isEnabled());
+        f.engine_dir.write("stand_in_release", "");
+        QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 20000);
     }
 };
 
