@@ -1,5 +1,7 @@
 #include "tournament/bracket.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace taviro {
@@ -81,12 +83,20 @@ StatRecord& StatsTable::get(const PlayerPtr& player)
     return records_.back().record;
 }
 
-QString StatsTable::label(size_t index) const
+QStringList StatsTable::labels() const
 {
-    const PlayerRecord& p = *records_.at(index).player;
-    if (name_count_.value(p.name) < 2)
-        return p.name;
-    return p.name + QStringLiteral(" [%1]").arg(p.seed);
+    QStringList out;
+    QSet<QString> taken;
+    for (const Entry& entry : records_) {
+        const PlayerRecord& p = *entry.player;
+        const QString base = name_count_.value(p.name) < 2 ? p.name : p.name + QStringLiteral(" [%1]").arg(p.seed);
+        QString label = base;
+        for (int n = 2; taken.contains(label); ++n)
+            label = base + QStringLiteral(" (%1)").arg(n);
+        taken.insert(label);
+        out << label;
+    }
+    return out;
 }
 
 void StatsTable::clear()

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <optional>
@@ -68,9 +69,10 @@ public:
     // The record of `player`, created zeroed on first look-up.
     StatRecord& get(const PlayerPtr& player);
     const std::vector<Entry>& records() const { return records_; }
-    // How entry `index` is named in the statistics: the player's name, or
-    // "name [seed]" when several participants share that name.
-    QString label(size_t index) const;
+    // How the entries are named in the statistics, in entry order: the
+    // player's name, or "name [seed]" when several participants share that
+    // name; a label already taken gets " (2)", " (3)", ... so all differ.
+    QStringList labels() const;
     bool empty() const { return records_.empty(); }
     void clear();
 

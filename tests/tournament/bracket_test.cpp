@@ -146,10 +146,10 @@ private slots:
         QCOMPARE(stats.records()[0].record.wins, 2);
         QCOMPARE(stats.records()[0].record.losses, 1);
         QCOMPARE(stats.records()[2].record.wins, 0);
-        // A shared name is told apart by the seed; a unique one stays bare.
-        QCOMPARE(stats.label(0), QString("b [1]"));
-        QCOMPARE(stats.label(1), QString("a"));
-        QCOMPARE(stats.label(2), QString("b [3]"));
+        // A shared name is told apart by the seed; a unique one stays bare;
+        // a name that reads like another's label is numbered.
+        stats.get(player("b [3]", 4));
+        QCOMPARE(stats.labels(), QStringList({"b [1]", "a", "b [3]", "b [3] (2)"}));
     }
 };
 

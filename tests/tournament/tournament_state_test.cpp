@@ -180,8 +180,7 @@ private slots:
         QCOMPARE(rec(s, "Ryu", 1).losses, 1);
         QCOMPARE(rec(s, "Ken", 0).losses, 1);
         QCOMPARE(rec(s, "Ken", 1).losses, 1);
-        QCOMPARE(s.stats.label(0), QString("Ryu [1]"));
-        QCOMPARE(s.stats.label(2), QString("Ryu [3]"));
+        QCOMPARE(s.stats.labels(), QStringList({"Ryu [1]", "Ken [2]", "Ryu [3]", "Ken [4]"}));
     }
 
     void reset_forgets_everything()
