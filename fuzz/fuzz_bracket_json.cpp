@@ -95,7 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const auto& stats = doc.at("stats");
     size_t valid_records = 0;
-    for (const auto& [name, record] : state.stats.records()) {
+    const QStringList labels = state.stats.labels();
+    for (size_t i = 0; i < state.stats.records().size(); ++i) {
+        const QString& name = labels[static_cast<qsizetype>(i)];
+        const taviro::StatRecord& record = state.stats.records()[i].record;
         if (!valid_text(name))
             continue;
         ++valid_records;

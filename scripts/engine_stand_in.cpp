@@ -4,7 +4,9 @@
 // argument unambiguous, whatever characters it holds. If a file
 // stand_in_sleep_ms exists beside the executable, the stand-in sleeps that many
 // milliseconds after recording (to play a running match), then appends a line
-// {"finished": true} to launches.finished.
+// {"finished": true} to launches.finished. If a file stand_in_hold exists, it
+// instead runs until a file stand_in_release appears (at most a minute), so a
+// test decides when the match ends.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -53,10 +55,20 @@ int main(int argc, char** argv)
         std::ofstream log(folder / "launches.log", std::ios::app | std::ios::binary);
         log << line.str();
     }
-    std::ifstream sleep_file(folder / "stand_in_sleep_ms");
-    long ms = 0;
-    if (sleep_file >> ms && ms > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    bool waited = false;
+    if (fs::exists(folder / "stand_in_hold", ec)) {
+        for (int i = 0; i < 3000 && !fs::exists(folder / "stand_in_release", ec); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        waited = true;
+    } else {
+        std::ifstream sleep_file(folder / "stand_in_sleep_ms");
+        long ms = 0;
+        if (sleep_file >> ms && ms > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            waited = true;
+        }
+    }
+    if (waited) {
         std::ofstream done(folder / "launches.finished", std::ios::app | std::ios::binary);
         done << "{\"finished\": true}\n";
     }

@@ -192,7 +192,7 @@ void TaviroConfigurator::build_ui()
     });
 
     const QString top_button_css = QStringLiteral("QPushButton { background: #222; color: white; border: 0; padding: 4px 10px; ")
-        + font_css(9) + QStringLiteral(" } QPushButton:hover { background: #333; }");
+        + font_css(9) + QStringLiteral(" } QPushButton:hover { background: #333; } QPushButton:disabled { color: #777; }");
     auto* btn_play = new QPushButton(top);
     btn_play->setObjectName(QStringLiteral("btn_play"));
     auto* btn_save = new QPushButton(top);
@@ -379,9 +379,13 @@ QString TaviroConfigurator::engine_folder_if_valid() const
 
 bool TaviroConfigurator::launch_engine(const QStringList& args, bool report_errors)
 {
+    if (engine_running())
+        return false;
     const QString exe = resolve_engine_executable(base_path);
     const LaunchResult r = start_engine(exe, args, base_path);
-    if (!r.started && report_errors)
+    if (r.started)
+        watch_engine(r.pid);
+    else if (report_errors)
         dialogs.error(root, t(QStringLiteral("launch_error")), r.error);
     return r.started;
 }

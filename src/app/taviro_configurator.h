@@ -98,7 +98,14 @@ public:
     // The engine folder when it is set and an existing directory, else empty.
     QString engine_folder_if_valid() const;
     // Starts the engine in the engine folder; shows launch_error on failure.
+    // Does nothing while an engine it started is still running.
     bool launch_engine(const QStringList& args, bool report_errors = true);
+    // --- The engine started by START, Play or Preview (src/app/configurator_engine_runs.cpp)
+    bool engine_running() const;
+    void watch_engine(qint64 pid);
+    // START shows a running match and Play and Preview rest while one runs.
+    void update_launch_buttons();
+    class EngineWatch* engine_watch = nullptr;
 
     QMainWindow* root;
     QString base_path;

@@ -29,12 +29,16 @@ QString config_title()
     return t(QStringLiteral("config_title"));
 }
 
-// Shows `text` in a read-only box, adding it when it is not one of the
-// offered values (a width of 800 read from the engine's file).
-void show_value(QComboBox* box, const QString& text)
+// Shows `text` in a read-only box. A value that is not offered (a width of
+// 800 read from the engine's file) is shown as one extra entry after the
+// offered ones, replacing the extra entry of an earlier Load.
+void show_value(QComboBox* box, const VideoOption& option, const QString& text)
 {
     const QSignalBlocker block(box);
-    int index = box->findText(text, Qt::MatchExactly);
+    const int offered = static_cast<int>(option.values.size());
+    while (box->count() > offered)
+        box->removeItem(box->count() - 1);
+    int index = option.values.indexOf(text);
     if (index < 0) {
         box->addItem(text);
         index = box->count() - 1;
@@ -75,7 +79,7 @@ void TaviroConfigurator::build_config_ini_page()
         box->setMinimumContentsLength(18);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->addItems(option.values);
-        show_value(box, option.initial);
+        show_value(box, option, option.initial);
         caption->setBuddy(box);
         config_vars.insert(option.name, option.initial);
         config_combos[option.name] = box;
@@ -135,8 +139,9 @@ void TaviroConfigurator::load_config_ini()
         return;
     }
     apply_loaded_config(_read_flat_config_dict(paths), config_vars);
-    for (const auto& [name, box] : config_combos)
-        show_value(box, config_vars.value(name));
+    for (const VideoOption& option : VIDEO_OPTIONS())
+        if (QComboBox* box = config_combos[option.name])
+            show_value(box, option, config_vars.value(option.name));
     dialogs.info(root, config_title(), t(QStringLiteral("config_loaded")));
 }
 
@@ -161,7 +166,9 @@ void TaviroConfigurator::save_config_ini()
         dialogs.error(root, t(QStringLiteral("error")), t(QStringLiteral("cfg_ini_failed")) + QLatin1Char('\n') + result.ini_error);
         return;
     }
-    const QString saved_to = t(QStringLiteral("config_saved")) + QStringLiteral(":\n") + QDir::toNativeSeparators(paths.ini_file);
+    QString saved_to = t(QStringLiteral("config_saved")) + QStringLiteral(":\n") + QDir::toNativeSeparators(paths.ini_file);
+    if (result.json == VideoWriteResult::Json::Written)
+        saved_to += QLatin1Char('\n') + QDir::toNativeSeparators(paths.json_file);
     switch (result.json) {
     case VideoWriteResult::Json::WriteFailed:
         dialogs.error(root, t(QStringLiteral("error")),

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -121,13 +122,26 @@ ordered_json video_json_value(const QString& key, const QString& text)
     static const QStringList numbers = {QStringLiteral("GameWidth"), QStringLiteral("GameHeight"), QStringLiteral("MSAA")};
     static const QStringList flags = {QStringLiteral("Fullscreen"), QStringLiteral("VSync"), QStringLiteral("KeepAspect"),
                                       QStringLiteral("Stretched"), QStringLiteral("WindowedBorderless"), QStringLiteral("Borderless")};
+    // A value kept from the file (not a number, not 1 or 0) keeps its JSON
+    // type: a number stays a number, anything else becomes a string.
+    const auto kept = [&text]() -> ordered_json {
+        bool ok = false;
+        const qlonglong n = text.trimmed().toLongLong(&ok);
+        if (ok)
+            return ordered_json(n);
+        const double d = text.trimmed().toDouble(&ok);
+        return ok && std::isfinite(d) ? ordered_json(d) : json_string(text);
+    };
     if (numbers.contains(key)) {
         bool ok = false;
         const qlonglong n = text.trimmed().toLongLong(&ok);
-        return ok ? ordered_json(n) : json_string(text);
+        return ok ? ordered_json(n) : kept();
     }
-    if (flags.contains(key))
-        return ordered_json(text == QLatin1String("1"));
+    if (flags.contains(key)) {
+        if (text == QLatin1String("1") || text == QLatin1String("0"))
+            return ordered_json(text == QLatin1String("1"));
+        return kept();
+    }
     return json_string(text);
 }
 

@@ -33,15 +33,40 @@ QString config_value_text(const ordered_json& value)
     return QString::fromStdString(value.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
 }
 
+namespace {
+
+const QStringList& truthy_words()
+{
+    static const QStringList words = {QStringLiteral("1"), QStringLiteral("true"), QStringLiteral("yes"), QStringLiteral("on"), QStringLiteral("enabled")};
+    return words;
+}
+
+const QStringList& falsy_words()
+{
+    static const QStringList words = {QStringLiteral("0"), QStringLiteral("false"), QStringLiteral("no"), QStringLiteral("off"), QStringLiteral("disabled")};
+    return words;
+}
+
+} // namespace
+
 QString _yn(const ordered_json& value, const QString& yes, const QString& no)
 {
-    static const QStringList truthy = {QStringLiteral("1"), QStringLiteral("true"), QStringLiteral("yes"), QStringLiteral("on"), QStringLiteral("enabled")};
-    return truthy.contains(config_value_text(value).trimmed().toLower()) ? yes : no;
+    return truthy_words().contains(config_value_text(value).trimmed().toLower()) ? yes : no;
 }
 
 QString _en(const ordered_json& value)
 {
     return _yn(value, QStringLiteral("Enabled"), QStringLiteral("Disabled"));
+}
+
+std::optional<QString> yes_no_rule(const ordered_json& value, const QString& yes, const QString& no)
+{
+    const QString word = config_value_text(value).trimmed().toLower();
+    if (truthy_words().contains(word))
+        return yes;
+    if (falsy_words().contains(word))
+        return no;
+    return std::nullopt;
 }
 
 QString yn01(const QString& text)
@@ -70,11 +95,10 @@ std::optional<QString> number_rule(const ordered_json& value)
 QString renderer_rule(const ordered_json& value)
 {
     const QString text = config_value_text(value);
-    if (text.contains(QLatin1String("2.1")))
-        return QStringLiteral("OpenGL 2.1");
-    if (text.contains(QLatin1String("Vulkan")) || text.contains(QLatin1String("vk"), Qt::CaseInsensitive))
-        return QStringLiteral("Vulkan 1.3");
-    return QStringLiteral("OpenGL 3.3");
+    for (const QString& offered : VIDEO_OPTIONS().front().values)
+        if (text == offered)
+            return offered;
+    return text;
 }
 
 void apply_loaded_config(const FlatConfig& config, QHash<QString, QString>& values)
@@ -85,42 +109,52 @@ void apply_loaded_config(const FlatConfig& config, QHash<QString, QString>& valu
             out << QString::fromLatin1(n);
         return out;
     };
+    // A value none of the rules reads is kept as the file has it, so a Save
+    // writes back what the engine had unless the user picks another value.
+    const auto number = [](const ordered_json& v) { return number_rule(v).value_or(config_value_text(v)); };
+    const auto yes_no = [](const ordered_json& v, const char* yes, const char* no) {
+        return yes_no_rule(v, QLatin1String(yes), QLatin1String(no)).value_or(config_value_text(v));
+    };
     if (const auto v = _lookup_config(config, names({"RenderMode", "renderMode", "Renderer"})))
         values[QStringLiteral("RenderMode")] = renderer_rule(*v);
     if (const auto v = _lookup_config(config, names({"GameWidth", "Width", "gameWidth"})))
-        if (const auto n = number_rule(*v))
-            values[QStringLiteral("GameWidth")] = *n;
+        values[QStringLiteral("GameWidth")] = number(*v);
     if (const auto v = _lookup_config(config, names({"GameHeight", "Height", "gameHeight"})))
-        if (const auto n = number_rule(*v))
-            values[QStringLiteral("GameHeight")] = *n;
+        values[QStringLiteral("GameHeight")] = number(*v);
     if (const auto v = _lookup_config(config, names({"Fullscreen", "fullscreen"})))
-        values[QStringLiteral("Fullscreen")] = _yn(*v);
+        values[QStringLiteral("Fullscreen")] = yes_no(*v, "Yes", "No");
     if (const auto v = _lookup_config(config, names({"VSync", "Vsync", "vsync"})))
-        values[QStringLiteral("VSync")] = _en(*v);
+        values[QStringLiteral("VSync")] = yes_no(*v, "Enabled", "Disabled");
     if (const auto v = _lookup_config(config, names({"KeepAspect", "keepAspect", "KeepAspectRatio"})))
-        values[QStringLiteral("KeepAspect")] = _en(*v);
+        values[QStringLiteral("KeepAspect")] = yes_no(*v, "Enabled", "Disabled");
     if (const auto v = _lookup_config(config, names({"Stretched", "stretched"})))
-        values[QStringLiteral("Stretched")] = _yn(*v);
+        values[QStringLiteral("Stretched")] = yes_no(*v, "Yes", "No");
     if (const auto v = _lookup_config(config, names({"MSAA", "MSAASamples", "msaa"})))
-        values[QStringLiteral("MSAA")] = number_rule(*v).value_or(QStringLiteral("0"));
+        values[QStringLiteral("MSAA")] = number(*v);
     if (const auto v = _lookup_config(config, names({"WindowedBorderless", "Borderless", "borderless", "WindowBorderless"})))
-        values[QStringLiteral("WindowedBorderless")] = _yn(*v);
+        values[QStringLiteral("WindowedBorderless")] = yes_no(*v, "Yes", "No");
 }
 
 std::vector<std::pair<QString, QString>> video_entries(const QHash<QString, QString>& values)
 {
     auto v = [&values](const char* name) { return values.value(QString::fromLatin1(name)); };
+    // The drop-downs' words become 1 or 0; a value kept from the file goes back as it was.
+    static const QStringList words = {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Enabled"), QStringLiteral("Disabled")};
+    auto flag = [&v](const char* name) {
+        const QString text = v(name);
+        return words.contains(text) ? yn01(text) : text;
+    };
     return {
         {QStringLiteral("RenderMode"), v("RenderMode")},
         {QStringLiteral("GameWidth"), v("GameWidth")},
         {QStringLiteral("GameHeight"), v("GameHeight")},
-        {QStringLiteral("Fullscreen"), yn01(v("Fullscreen"))},
-        {QStringLiteral("VSync"), yn01(v("VSync"))},
-        {QStringLiteral("KeepAspect"), yn01(v("KeepAspect"))},
-        {QStringLiteral("Stretched"), yn01(v("Stretched"))},
+        {QStringLiteral("Fullscreen"), flag("Fullscreen")},
+        {QStringLiteral("VSync"), flag("VSync")},
+        {QStringLiteral("KeepAspect"), flag("KeepAspect")},
+        {QStringLiteral("Stretched"), flag("Stretched")},
         {QStringLiteral("MSAA"), v("MSAA")},
-        {QStringLiteral("WindowedBorderless"), yn01(v("WindowedBorderless"))},
-        {QStringLiteral("Borderless"), yn01(v("WindowedBorderless"))},
+        {QStringLiteral("WindowedBorderless"), flag("WindowedBorderless")},
+        {QStringLiteral("Borderless"), flag("WindowedBorderless")},
     };
 }
 

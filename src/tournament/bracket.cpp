@@ -1,5 +1,7 @@
 #include "tournament/bracket.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace taviro {
@@ -70,20 +72,38 @@ bool inside(const Bracket& bracket, const MatchPos& pos)
         && pos.match < static_cast<int>(bracket[static_cast<size_t>(pos.round)].size());
 }
 
-StatRecord& StatsTable::get(const QString& name)
+StatRecord& StatsTable::get(const PlayerPtr& player)
 {
-    auto it = index_.constFind(name);
+    auto it = index_.constFind(player.get());
     if (it != index_.constEnd())
-        return records_[*it].second;
-    index_.insert(name, records_.size());
-    records_.emplace_back(name, StatRecord{});
-    return records_.back().second;
+        return records_[*it].record;
+    index_.insert(player.get(), records_.size());
+    ++name_count_[player->name];
+    records_.push_back({player, StatRecord{}});
+    return records_.back().record;
+}
+
+QStringList StatsTable::labels() const
+{
+    QStringList out;
+    QSet<QString> taken;
+    for (const Entry& entry : records_) {
+        const PlayerRecord& p = *entry.player;
+        const QString base = name_count_.value(p.name) < 2 ? p.name : p.name + QStringLiteral(" [%1]").arg(p.seed);
+        QString label = base;
+        for (int n = 2; taken.contains(label); ++n)
+            label = base + QStringLiteral(" (%1)").arg(n);
+        taken.insert(label);
+        out << label;
+    }
+    return out;
 }
 
 void StatsTable::clear()
 {
     records_.clear();
     index_.clear();
+    name_count_.clear();
 }
 
 } // namespace taviro

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <optional>
@@ -57,19 +58,28 @@ struct StatRecord {
     int matches = 0;
 };
 
-// Statistics by player name, in order of creation; players with the same name
-// share one record.
+// Statistics per participant of one drawing, in order of creation. Keyed by
+// the player record, so participants who share a name keep their own counts.
 class StatsTable {
 public:
-    // The record of `name`, created zeroed on first look-up.
-    StatRecord& get(const QString& name);
-    const std::vector<std::pair<QString, StatRecord>>& records() const { return records_; }
+    struct Entry {
+        PlayerPtr player;
+        StatRecord record;
+    };
+    // The record of `player`, created zeroed on first look-up.
+    StatRecord& get(const PlayerPtr& player);
+    const std::vector<Entry>& records() const { return records_; }
+    // How the entries are named in the statistics, in entry order: the
+    // player's name, or "name [seed]" when several participants share that
+    // name; a label already taken gets " (2)", " (3)", ... so all differ.
+    QStringList labels() const;
     bool empty() const { return records_.empty(); }
     void clear();
 
 private:
-    std::vector<std::pair<QString, StatRecord>> records_;
-    QHash<QString, size_t> index_;
+    std::vector<Entry> records_;
+    QHash<const PlayerRecord*, size_t> index_;
+    QHash<QString, int> name_count_;
 };
 
 } // namespace taviro

@@ -78,8 +78,20 @@ std::vector<PaintItem> paint_hint(const QString& hint, int canvas_width)
     return {text(std::max(canvas_width, 200) / 2, 50, hint, QStringLiteral("#888"), 12)};
 }
 
+CanvasSize bracket_canvas_size(const Bracket& bracket, int box_w, int box_h)
+{
+    if (bracket.empty() || bracket.front().empty())
+        return {280, 180};
+    const int rounds = static_cast<int>(bracket.size());
+    const int first = static_cast<int>(bracket.front().size());
+    // Each column step holds a box, its 8-pixel stub and a connector of 12.
+    const int width = 20 + box_w + (rounds - 1) * (box_w + 20);
+    const int height = 24 + first * (2 * box_h + 6);
+    return {std::max(width, 280), std::max(height, 180)};
+}
+
 std::vector<PaintItem> paint_se_tree(const Bracket& bracket, const std::optional<MatchPos>& current, int canvas_width,
-                                     int canvas_height, int box_w, int box_h)
+                                     int canvas_height, int box_w, int box_h, const PlayerPtr& champion)
 {
     std::vector<PaintItem> items;
     const int rounds = static_cast<int>(bracket.size());
@@ -139,6 +151,21 @@ std::vector<PaintItem> paint_se_tree(const Bracket& bracket, const std::optional
             items.push_back(line(xp, here[a], xp, here[b]));
             items.push_back(line(xp, next[k], column(r + 1), next[k]));
         }
+    }
+
+    if (champion) {
+        // Above the final, where its column is free: the champion's box, a
+        // gold line down to the final and a caption over the box.
+        const double x = column(rounds - 1);
+        const double yc = centres.back().front();
+        const double top = yc - 2 * bh - 20;
+        const QString gold = QStringLiteral("#ffd700");
+        PaintItem link = line(x + bw / 2, top + bh, x + bw / 2, box_top(yc, 0));
+        link.colour = gold;
+        items.push_back(link);
+        items.push_back(rect(x, top, x + bw, top + bh, gold, BOX_FILL, 2));
+        items.push_back(text(x + bw / 2, top + bh / 2, side_label(champion), QStringLiteral("white"), 8));
+        items.push_back(text(x + bw / 2, top - 9, t(QStringLiteral("bracket_champion")), gold, 8));
     }
 
     if (current && inside(bracket, *current)) {

@@ -32,8 +32,18 @@ QString side_label(const PlayerPtr& side);
 std::vector<PaintItem> paint_hint(const QString& text, int canvas_width);
 
 // The whole bracket for a canvas of the given size, with the current match
-// (when it lies inside the bracket) outlined on top.
+// (when it lies inside the bracket) outlined on top and, once the final is
+// decided, the champion's box above the final.
 std::vector<PaintItem> paint_se_tree(const Bracket& bracket, const std::optional<MatchPos>& current, int canvas_width,
-                                     int canvas_height, int box_w, int box_h);
+                                     int canvas_height, int box_w, int box_h, const PlayerPtr& champion = nullptr);
+
+// The smallest canvas on which the whole bracket shows without overlapping
+// boxes: 50 pixels per first-round match plus the margins, and columns far
+// enough apart for the connectors between them. Larger canvases spread it.
+struct CanvasSize {
+    int width = 0;
+    int height = 0;
+};
+CanvasSize bracket_canvas_size(const Bracket& bracket, int box_w, int box_h);
 
 } // namespace taviro

@@ -114,6 +114,9 @@ private:
     void _set_fight_enabled(bool enabled);
     // --- Painting without a layout flush (tournament_page.cpp), for resizes
     void _paint_se_tree_or_hint();
+    // Scrolls the bracket so the current match's boxes are in view.
+    void _show_current_match();
+    QScrollArea* bracket_scroll = nullptr;
 
     std::shared_ptr<ExitRelay> relay;
     std::optional<MatchLaunchToken> running_launch;

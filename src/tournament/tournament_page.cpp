@@ -4,6 +4,7 @@
 
 #include "app/palette.h"
 #include "app/taviro_configurator.h"
+#include "app/typed_text_widgets.h"
 #include "i18n/translations.h"
 #include "tournament/bracket_widget.h"
 #include "tournament/tournament_texts.h"
@@ -122,6 +123,7 @@ void TournamentManager::build_ui(QWidget* frame)
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(18);
         combo->setModel(app.char_choices_model);
+        offer_entries_in_popup(combo);
         if (auto* list = qobject_cast<QListView*>(combo->view()))
             list->setUniformItemSizes(true);
         combo->setCurrentIndex(-1);
@@ -157,6 +159,7 @@ void TournamentManager::build_ui(QWidget* frame)
     seed_by_order->setChecked(true);
     seed_by_order->setStyleSheet(QStringLiteral("margin: 4px 0;"));
     inner->addWidget(seed_by_order, 0, Qt::AlignLeft);
+    inner->addSpacing(6);
     w.insert(QStringLiteral("seed_chk"), seed_by_order);
 
     auto* format = labelled_frame(left_inner, QStringLiteral("format"));
@@ -177,9 +180,10 @@ void TournamentManager::build_ui(QWidget* frame)
             update_slot_visibility();
         });
     }
-    inner->addSpacing(6);
-    inner->addWidget(format);
-    inner->addSpacing(6);
+    // The format comes first: choosing more rows then adds them below it, so
+    // its buttons never move away from under the pointer.
+    inner->insertWidget(0, format);
+    inner->insertSpacing(1, 8);
     w.insert(QStringLiteral("format_frame"), format);
 
     speedup_var = new QCheckBox(left_inner);
@@ -272,8 +276,17 @@ void TournamentManager::build_ui(QWidget* frame)
     right->setObjectName(QStringLiteral("bracket_frame"));
     auto* right_layout = new QVBoxLayout(right);
     right_layout->setContentsMargins(0, 10, 10, 10);
-    canvas = new BracketCanvas(right);
-    right_layout->addWidget(canvas);
+    // A bracket taller or wider than the page (17 to 20 players in a small
+    // window) scrolls instead of being cut off; the canvas still fills the
+    // view when the bracket fits.
+    bracket_scroll = new QScrollArea(right);
+    bracket_scroll->setObjectName(QStringLiteral("bracket_scroll"));
+    bracket_scroll->setFrameShape(QFrame::NoFrame);
+    bracket_scroll->setWidgetResizable(true);
+    bracket_scroll->setStyleSheet(QStringLiteral("QScrollArea#bracket_scroll { background: %1; }").arg(QLatin1String(BRACKET_BG)));
+    canvas = new BracketCanvas();
+    bracket_scroll->setWidget(canvas);
+    right_layout->addWidget(bracket_scroll);
     page_layout->addWidget(right, 1);
     connect(canvas, &BracketCanvas::resized, this, [this] { _paint_se_tree_or_hint(); });
 
@@ -359,6 +372,21 @@ void TournamentManager::redraw_bracket()
     // Pending layout first, so the canvas has its current size.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     _paint_se_tree_or_hint();
+    _show_current_match();
+}
+
+void TournamentManager::_show_current_match()
+{
+    if (!bracket_scroll || !canvas)
+        return;
+    // The current match is outlined last, in yellow, one rectangle per side.
+    QRectF area;
+    for (const PaintItem& item : canvas->items())
+        if (item.kind == PaintItem::Kind::Rect && item.fill.isEmpty())
+            area |= QRectF(QPointF(item.x1, item.y1), QPointF(item.x2, item.y2));
+    if (!area.isEmpty())
+        bracket_scroll->ensureVisible(qRound(area.center().x()), qRound(area.center().y()), qRound(area.width() / 2) + 4,
+                                      qRound(area.height() / 2) + 4);
 }
 
 void TournamentManager::_paint_se_tree_or_hint()
@@ -366,16 +394,20 @@ void TournamentManager::_paint_se_tree_or_hint()
     if (!canvas)
         return;
     if (!drawn) {
+        canvas->setMinimumSize(0, 0);
         canvas->set_items(paint_hint(t(QStringLiteral("press_drawing")), canvas->width()));
         return;
     }
+    const CanvasSize needed = bracket_canvas_size(bracket, box_w, box_h);
+    // A larger minimum resizes the canvas, which paints again from resized().
+    canvas->setMinimumSize(needed.width, needed.height);
     _paint_se_tree(canvas);
 }
 
 void TournamentManager::_paint_se_tree(BracketCanvas* target)
 {
     if (target)
-        target->set_items(paint_se_tree(bracket, current_match, target->width(), target->height(), box_w, box_h));
+        target->set_items(paint_se_tree(bracket, current_match, target->width(), target->height(), box_w, box_h, champion));
 }
 
 void TournamentManager::_wheel(QWheelEvent* event)

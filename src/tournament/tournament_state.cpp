@@ -59,12 +59,13 @@ void TournamentState::draw_players(std::vector<PlayerPtr> players, std::mt19937*
     stats.clear();
     total_matches = 0;
     for (const PlayerPtr& p : players)
-        stats.get(p->name);
+        stats.get(p);
     drawn = true;
     started = false;
     is_draw_rematch = false;
     current_match.reset();
     current_stage_name.clear();
+    champion.reset();
     ++drawing_serial;
 
     if (shuffle) {
@@ -112,12 +113,13 @@ TournamentState::Win TournamentState::record_win(int side)
     if (!winner)
         return Win::Ignored;
 
-    ++total_matches;
-    StatRecord& won = stats.get(winner->name);
-    ++won.wins;
-    ++won.matches;
+    // A bye advances its player without a match: only played matches count.
     if (loser) {
-        StatRecord& lost = stats.get(loser->name);
+        ++total_matches;
+        StatRecord& won = stats.get(winner);
+        ++won.wins;
+        ++won.matches;
+        StatRecord& lost = stats.get(loser);
         ++lost.losses;
         ++lost.matches;
     }
@@ -131,6 +133,7 @@ TournamentState::Win TournamentState::record_win(int side)
         return Win::Advanced;
     }
     current_match.reset();
+    champion = winner;
     return Win::Champion;
 }
 
@@ -147,7 +150,7 @@ TournamentState::Draw TournamentState::record_draw()
     for (const PlayerPtr& p : {side0, side1}) {
         if (!p)
             continue;
-        StatRecord& r = stats.get(p->name);
+        StatRecord& r = stats.get(p);
         ++r.matches;
         ++r.losses;
     }
@@ -167,6 +170,7 @@ void TournamentState::reset_state()
     current_stage_name.clear();
     stats.clear();
     total_matches = 0;
+    champion.reset();
     ++drawing_serial;
 }
 

@@ -57,11 +57,13 @@ struct TournamentState {
     bool started = false;
     bool is_draw_rematch = false;
     QString current_stage_name;
+    // The winner of the final, once it is decided.
+    PlayerPtr champion;
     // Changes with every drawing and every reset, so a result that arrives
     // late can tell whether its bracket is still the one shown.
     int drawing_serial = 0;
 
-    // --- Statistics
+    // --- Statistics (played matches only: a bye is no match)
     StatsTable stats;
     int total_matches = 0;
 

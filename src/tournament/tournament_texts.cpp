@@ -90,7 +90,10 @@ MatchLabels match_labels(const TournamentState& state, bool spectator)
 
 QString stats_text(const StatsTable& stats, int total_matches)
 {
-    std::vector<std::pair<QString, StatRecord>> rows = stats.records();
+    std::vector<std::pair<QString, StatRecord>> rows;
+    const QStringList labels = stats.labels();
+    for (size_t i = 0; i < stats.records().size(); ++i)
+        rows.emplace_back(labels[static_cast<qsizetype>(i)], stats.records()[i].record);
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
         if (a.second.wins != b.second.wins)
             return a.second.wins > b.second.wins;
@@ -144,12 +147,14 @@ QByteArray bracket_json(const TournamentState& state)
     else
         doc["current_match"] = nullptr;
     ordered_json stats = ordered_json::object();
-    for (const auto& [name, r] : state.stats.records()) {
+    const QStringList labels = state.stats.labels();
+    for (size_t i = 0; i < state.stats.records().size(); ++i) {
+        const StatRecord& r = state.stats.records()[i].record;
         ordered_json record = ordered_json::object();
         record["wins"] = r.wins;
         record["losses"] = r.losses;
         record["matches"] = r.matches;
-        stats[utf8(name)] = std::move(record);
+        stats[utf8(labels[static_cast<qsizetype>(i)])] = std::move(record);
     }
     doc["stats"] = std::move(stats);
     doc["total_matches"] = state.total_matches;

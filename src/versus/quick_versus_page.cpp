@@ -209,7 +209,8 @@ void TaviroConfigurator::build_quick_versus_page()
     btn_start->setCursor(Qt::PointingHandCursor);
     btn_start->setStyleSheet(QStringLiteral(
         "QPushButton { background: #228B22; color: white; border: 2px solid #3cb043; border-radius: 5px; %1 }"
-        "QPushButton:hover { background: #2ea32e; } QPushButton:pressed { background: #1a6b1a; }")
+        "QPushButton:hover { background: #2ea32e; } QPushButton:pressed { background: #1a6b1a; }"
+        "QPushButton:disabled { background: #2f4a2f; color: #d8e8d8; border-color: #3f5f3f; }")
                                  .arg(font_css(11, true)));
     btn_start->setMinimumWidth(char_width(btn_start, 12) + 24);
     btn_start->setMinimumHeight(btn_start->fontMetrics().height() * 2 + 20);
@@ -324,6 +325,7 @@ void TaviroConfigurator::relabel_quick_versus_page()
             button->setText(text);
     }
     network_cb->setText(t(QStringLiteral("network")));
+    update_launch_buttons();
     for (PlayerSlot* slot : p_slots)
         slot->relabel();
     // The default music entry follows the language; a chosen file stays.

@@ -46,6 +46,9 @@ MatchSetup page_state(const TaviroConfigurator& app)
 
 void TaviroConfigurator::start_match()
 {
+    // One engine per START: the one running still has the match.
+    if (engine_running())
+        return;
     if (resolve_engine_executable(base_path).isEmpty()) {
         report_missing_engine();
         return;
@@ -60,6 +63,8 @@ void TaviroConfigurator::start_match()
 
 void TaviroConfigurator::preview_stage()
 {
+    if (engine_running())
+        return;
     const std::optional<QStringList> args = build_preview_command(stage_var());
     if (!args) {
         dialogs.warning(root, t(QStringLiteral("preview")), t(QStringLiteral("select_stage_first")));

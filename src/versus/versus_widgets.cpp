@@ -1,6 +1,7 @@
 #include "versus_widgets.h"
 
 #include "app/palette.h"
+#include "app/typed_text_widgets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -51,7 +52,8 @@ QPushButton* flat_button(QWidget* parent, const QString& name, const char* backg
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; border-radius: 3px; padding: 4px 8px; %2 }"
-                                         "QPushButton:hover { background: #666; } QPushButton:pressed { background: #222; }")
+                                         "QPushButton:hover { background: #666; } QPushButton:pressed { background: #222; }"
+                                         "QPushButton:disabled { color: #999; }")
                               .arg(QLatin1String(background), font_css(points)));
     return button;
 }
@@ -61,8 +63,10 @@ QComboBox* combo_box(QWidget* parent, const QString& name, bool editable, int ch
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setEditable(editable);
-    if (editable)
+    if (editable) {
         combo->setInsertPolicy(QComboBox::NoInsert);
+        offer_entries_in_popup(combo);
+    }
     combo->addItems(items);
     combo->setMinimumContentsLength(chars);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -23,6 +23,7 @@ private slots:
         QCOMPARE(QFileInfo(launches[0].cwd).canonicalFilePath(), QFileInfo(f.engine()).canonicalFilePath());
 
         app.active_motif_path = QStringLiteral("data/system.def");
+        QTRY_VERIFY(!app.engine_running()); // one engine at a time
         app.play_normal();
         QVERIFY(wait_for_launches(f.engine(), 2));
         QCOMPARE(read_launches(f.engine())[1].args, QStringList({"-r", "data/system.def"}));

@@ -16,9 +16,21 @@ QByteArray native_lines(QByteArray text)
     return text.replace("\n", taviro::NEWLINE);
 }
 
-QString saved_text(const AppFixture& f)
+// The success message: every file written, config.json only when it was.
+QString saved_text(const AppFixture& f, bool json_written = false)
 {
-    return QStringLiteral("Saved to:\n") + QDir::toNativeSeparators(QDir(f.engine()).filePath("save/config.ini"));
+    QString text = QStringLiteral("Saved to:\n") + QDir::toNativeSeparators(QDir(f.engine()).filePath("save/config.ini"));
+    if (json_written)
+        text += QLatin1Char('\n') + QDir::toNativeSeparators(QDir(f.engine()).filePath("save/config.json"));
+    return text;
+}
+
+QStringList items(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
 }
 
 } // namespace
@@ -35,7 +47,7 @@ private slots:
         const Box box = f.dialogs.single();
         QCOMPARE(box.kind, QString("info"));
         QCOMPARE(box.title, QString("Config"));
-        QCOMPARE(box.text, saved_text(f));
+        QCOMPARE(box.text, saved_text(f, true));
         QCOMPARE(f.engine_dir.read("save/config.ini"),
                  native_lines("[Video]\nRenderMode = OpenGL 3.3\nGameWidth = 1280\nGameHeight = 720\nFullscreen = 0\nVSync = 1\n"
                               "KeepAspect = 1\nStretched = 1\nMSAA = 0\nWindowedBorderless = 0\nBorderless = 0\n\n"));
@@ -45,16 +57,18 @@ private slots:
                               "    \"MSAA\": 0,\n    \"WindowedBorderless\": false,\n    \"Borderless\": false\n  }\n}"));
     }
 
-    void load_shows_values_not_offered_and_save_writes_them_back()
+    void values_not_offered_are_shown_and_written_back_unchanged()
     {
         AppFixture f;
-        f.engine_dir.write("save/config.ini", "[Video]\nGameWidth = 800\nMSAA = lots\nRenderMode = Vulkan\n");
+        f.engine_dir.write("save/config.ini", "[Video]\nGameWidth = 800\nMSAA = lots\nRenderMode = OpenGL 3.2\nStretched = 2\n");
         f.engine_dir.write("save/config.json", "{\"Video\": {\"VSync\": false, \"Fullscreen\": true}}");
         auto& app = f.start();
         auto* width = f.find<QComboBox>("cfg_GameWidth");
         auto* height = f.find<QComboBox>("cfg_GameHeight");
+        auto* render = f.find<QComboBox>("cfg_RenderMode");
         height->setCurrentText("1080"); // picked by the user, absent from the files
         QCOMPARE(app.config_vars["GameHeight"], QString("1080"));
+        const QStringList offered_widths = items(width);
         f.find<QPushButton>("cfg_load")->click();
         const Box box = f.dialogs.single();
         QCOMPARE(box.title, QString("Config"));
@@ -62,16 +76,39 @@ private slots:
         QCOMPARE(width->currentText(), QString("800"));
         QVERIFY(!width->isEditable());
         QCOMPARE(height->currentText(), QString("1080"));
-        QCOMPARE(f.find<QComboBox>("cfg_MSAA")->currentText(), QString("0"));
-        QCOMPARE(f.find<QComboBox>("cfg_RenderMode")->currentText(), QString("Vulkan 1.3"));
+        QCOMPARE(f.find<QComboBox>("cfg_MSAA")->currentText(), QString("lots"));
+        QCOMPARE(render->currentText(), QString("OpenGL 3.2"));
+        QCOMPARE(f.find<QComboBox>("cfg_Stretched")->currentText(), QString("2"));
         QCOMPARE(f.find<QComboBox>("cfg_VSync")->currentText(), QString("Disabled"));
         QCOMPARE(f.find<QComboBox>("cfg_Fullscreen")->currentText(), QString("Yes"));
+
+        // A second Load shows the same, with one extra entry at most.
+        f.find<QPushButton>("cfg_load")->click();
+        QCOMPARE(items(width), offered_widths + QStringList{"800"});
+        QCOMPARE(items(render), QStringList({"OpenGL 3.3", "OpenGL 2.1", "Vulkan 1.3", "OpenGL 3.2"}));
+
         f.dialogs.clear();
         app.save_config_ini();
+        QCOMPARE(f.dialogs.single().text, saved_text(f, true));
         const QByteArray ini = f.engine_dir.read("save/config.ini");
-        QVERIFY2(ini.startsWith("[Video]\nGameWidth = 800\nMSAA = 0\nRenderMode = Vulkan 1.3\n"), ini.constData());
+        QVERIFY2(ini.startsWith(native_lines("[Video]\nGameWidth = 800\nMSAA = lots\nRenderMode = OpenGL 3.2\nStretched = 2\n")),
+                 ini.constData());
         QVERIFY(ini.contains("GameHeight = 1080"));
-        QVERIFY(f.engine_dir.read("save/config.json").contains("\"GameWidth\": 800"));
+        QVERIFY(ini.contains("VSync = 0") && ini.contains("Fullscreen = 1"));
+        const QByteArray json = f.engine_dir.read("save/config.json");
+        QVERIFY2(json.contains("\"GameWidth\": 800") && json.contains("\"RenderMode\": \"OpenGL 3.2\"")
+                     && json.contains("\"MSAA\": \"lots\"") && json.contains("\"Stretched\": 2"),
+                 json.constData());
+
+        // Picking an offered value replaces the file's; the next Load brings
+        // the file's value back without a second extra entry.
+        render->setCurrentText("Vulkan 1.3");
+        app.save_config_ini();
+        QVERIFY(f.engine_dir.read("save/config.ini").contains("RenderMode = Vulkan 1.3"));
+        f.engine_dir.write("save/config.ini", "[Video]\nRenderMode = OpenGL 4.6\n");
+        app.load_config_ini();
+        QCOMPARE(items(render), QStringList({"OpenGL 3.3", "OpenGL 2.1", "Vulkan 1.3", "OpenGL 4.6"}));
+        QCOMPARE(render->currentText(), QString("OpenGL 4.6"));
     }
 
     void messages_for_missing_folder_and_files()

@@ -138,13 +138,16 @@ private slots:
         TempDir engine;
         engine.write("save/config.json", "{\"Video\": 5, \"After\": 1}");
         const ConfigPaths paths = _config_paths(engine.path());
-        const VideoWriteResult r = write_video_files(paths, {{"GameWidth", "wide"}, {"Fullscreen", "yes"}, {"MSAA", "-2"}});
+        const VideoWriteResult r = write_video_files(paths, {{"GameWidth", "wide"}, {"Fullscreen", "0"}, {"VSync", "2"}, {"Stretched", "1.0"}, {"MSAA", "-2"}});
         QVERIFY(r.ini_written);
         const ordered_json json = ordered_json::parse(read_bytes(paths.json_file).toStdString());
         // A "Video" member that is not an object is replaced where it stands.
         QCOMPARE(json.begin().key(), std::string("Video"));
         QVERIFY(json["Video"]["GameWidth"] == ordered_json("wide"));
-        QVERIFY(json["Video"]["Fullscreen"] == ordered_json(false)); // only "1" is true
+        QVERIFY(json["Video"]["Fullscreen"] == ordered_json(false));
+        // A flag kept from the file as it was keeps its JSON type.
+        QVERIFY(json["Video"]["VSync"] == ordered_json(2));
+        QVERIFY(json["Video"]["Stretched"] == ordered_json(1.0));
         QVERIFY(json["Video"]["MSAA"] == ordered_json(-2));
 
         TempDir blocked;

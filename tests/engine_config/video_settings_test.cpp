@@ -29,24 +29,24 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("value");
         const QByteArray none;
-        QTest::newRow("Vulkan") << QByteArray("[Video]\nRenderMode = Vulkan\n") << none << "RenderMode" << "Vulkan 1.3";
-        QTest::newRow("vulkan in lower case is neither Vulkan nor vk") << QByteArray("[Video]\nRenderMode = vulkan\n") << none << "RenderMode" << "OpenGL 3.3";
-        QTest::newRow("VK in any case") << none << QByteArray("{\"Renderer\": \"VK\"}") << "RenderMode" << "Vulkan 1.3";
-        QTest::newRow("2.1 wins whatever else") << QByteArray("[Video]\nrenderMode = Vulkan 2.1\n") << none << "RenderMode" << "OpenGL 2.1";
+        // The renderer is shown as the file has it; nothing maps it to an offered value.
+        QTest::newRow("renderer offered") << QByteArray("[Video]\nRenderMode = OpenGL 2.1\n") << none << "RenderMode" << "OpenGL 2.1";
+        QTest::newRow("renderer not offered") << QByteArray("[Video]\nRenderMode = OpenGL 3.2\n") << none << "RenderMode" << "OpenGL 3.2";
+        QTest::newRow("renderer from JSON") << none << QByteArray("{\"Renderer\": \"VK\"}") << "RenderMode" << "VK";
         QTest::newRow("width 800 not offered") << QByteArray("[Video]\nGameWidth = 800\n") << none << "GameWidth" << "800";
         QTest::newRow("width truncated toward zero") << none << QByteArray("{\"Video\": {\"Width\": 1280.9}}") << "GameWidth" << "1280";
         QTest::newRow("width with exponent and blanks") << QByteArray("[V]\ngameWidth =  1.6e3 \n") << none << "GameWidth" << "1600";
         QTest::newRow("negative height truncated toward zero") << QByteArray("[V]\nHeight = -719.9\n") << none << "GameHeight" << "-719";
-        QTest::newRow("width not a number keeps the value") << QByteArray("[V]\nGameWidth = wide\n") << none << "GameWidth" << "1280";
-        QTest::newRow("width infinite keeps the value") << QByteArray("[V]\nGameWidth = inf\n") << none << "GameWidth" << "1280";
-        QTest::newRow("width in hex keeps the value") << QByteArray("[V]\nGameWidth = 0x500\n") << none << "GameWidth" << "1280";
-        QTest::newRow("MSAA not a number gives 0") << QByteArray("[V]\nMSAA = x4\n") << none << "MSAA" << "0";
+        QTest::newRow("width not a number kept as it is") << QByteArray("[V]\nGameWidth = wide\n") << none << "GameWidth" << "wide";
+        QTest::newRow("width infinite kept as it is") << QByteArray("[V]\nGameWidth = inf\n") << none << "GameWidth" << "inf";
+        QTest::newRow("MSAA not a number kept as it is") << QByteArray("[V]\nMSAA = x4\n") << none << "MSAA" << "x4";
         QTest::newRow("MSAASamples from JSON") << none << QByteArray("{\"MSAASamples\": 8}") << "MSAA" << "8";
         QTest::newRow("Fullscreen JSON true") << none << QByteArray("{\"Video\": {\"Fullscreen\": true}}") << "Fullscreen" << "Yes";
         QTest::newRow("Fullscreen INI True") << QByteArray("[V]\nFullscreen = True\n") << none << "Fullscreen" << "Yes";
-        QTest::newRow("Fullscreen 2 is no") << QByteArray("[V]\nfullscreen = 2\n") << none << "Fullscreen" << "No";
+        QTest::newRow("Fullscreen off is no") << QByteArray("[V]\nfullscreen = off\n") << none << "Fullscreen" << "No";
+        QTest::newRow("Fullscreen 2 kept as it is") << QByteArray("[V]\nfullscreen = 2\n") << none << "Fullscreen" << "2";
         QTest::newRow("JSON 1 is yes") << none << QByteArray("{\"Stretched\": 1}") << "Stretched" << "Yes";
-        QTest::newRow("JSON 1.0 is no") << none << QByteArray("{\"Stretched\": 1.0}") << "Stretched" << "No";
+        QTest::newRow("JSON 1.0 kept as it is") << none << QByteArray("{\"Stretched\": 1.0}") << "Stretched" << "1.0";
         QTest::newRow("on with blanks is yes") << QByteArray("[V]\nStretched =  ON \n") << none << "Stretched" << "Yes";
         QTest::newRow("VSync only in JSON") << QByteArray("[Video]\nGameWidth = 640\n") << QByteArray("{\"Video\": {\"vsync\": false}}") << "VSync" << "Disabled";
         QTest::newRow("KeepAspectRatio") << QByteArray("[V]\nKeepAspectRatio = 0\n") << none << "KeepAspect" << "Disabled";
@@ -112,8 +112,10 @@ private slots:
         QHash<QString, QString> values = initial_values();
         values["WindowedBorderless"] = "Yes";
         values["GameWidth"] = "800";
+        values["Stretched"] = "2"; // kept from the file
         const auto changed = video_entries(values);
         QCOMPARE(changed[1].second, QString("800"));
+        QCOMPARE(changed[6].second, QString("2"));
         QCOMPARE(changed[8].second, QString("1"));
         QCOMPARE(changed[9].second, QString("1"));
     }

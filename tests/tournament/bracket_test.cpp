@@ -130,16 +130,26 @@ private slots:
         QCOMPARE(seen, QSet<QString>({"A", "B"}));
     }
 
-    void stats_records_are_shared_by_name_in_creation_order()
+    void stats_records_are_per_participant_in_creation_order()
     {
+        const auto player = [](const char* name, int seed) {
+            return std::make_shared<PlayerRecord>(PlayerRecord{name, name, false, seed});
+        };
+        const PlayerPtr b = player("b", 1), a = player("a", 2), twin = player("b", 3);
         StatsTable stats;
-        stats.get("b").wins = 2;
-        stats.get("a");
-        stats.get("b").losses = 1;
-        QCOMPARE(stats.records().size(), size_t(2));
-        QCOMPARE(stats.records()[0].first, QString("b"));
-        QCOMPARE(stats.records()[0].second.wins, 2);
-        QCOMPARE(stats.records()[0].second.losses, 1);
+        stats.get(b).wins = 2;
+        stats.get(a);
+        stats.get(twin);
+        stats.get(b).losses = 1;
+        QCOMPARE(stats.records().size(), size_t(3));
+        QCOMPARE(stats.records()[0].player, b);
+        QCOMPARE(stats.records()[0].record.wins, 2);
+        QCOMPARE(stats.records()[0].record.losses, 1);
+        QCOMPARE(stats.records()[2].record.wins, 0);
+        // A shared name is told apart by the seed; a unique one stays bare;
+        // a name that reads like another's label is numbered.
+        stats.get(player("b [3]", 4));
+        QCOMPARE(stats.labels(), QStringList({"b [1]", "a", "b [3]", "b [3] (2)"}));
     }
 };
 

@@ -111,7 +111,7 @@ private slots:
         QVERIFY(t.champion_shown());
         QCOMPARE(t.f.window->findChild<QLabel*>("champion_name")->text(), QString("s1"));
         QVERIFY(!tm.current_match);
-        QCOMPARE(tm.total_matches, 7);
+        QCOMPARE(tm.total_matches, 4); // the three byes were no match
         QCOMPARE(tm.match_label->text(), QString::fromUtf8("\u2014 vs \u2014"));
 
         const auto launches = read_launches(t.f.engine());
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(!t.champion_shown());
         auto* stats = t.f.window->findChild<QPlainTextEdit*>("stats_text");
         QVERIFY(stats && stats->isReadOnly());
-        QVERIFY(stats->toPlainText().startsWith("Total Matches Played: 7\n"));
+        QVERIFY(stats->toPlainText().startsWith("Total Matches Played: 4\n"));
     }
 
     void cpu_options_follow_the_flags_spectator_and_difficulty()

@@ -140,7 +140,7 @@ private slots:
         fill(f, same);
         mgr(f).draw();
         QCOMPARE(mgr(f).bracket.size(), size_t(5));
-        QCOMPARE(mgr(f).stats.records().size(), size_t(1));
+        QCOMPARE(mgr(f).stats.records().size(), size_t(20)); // one per participant
         fill(f, long_names);
         mgr(f).seed_by_order->setChecked(false);
         mgr(f).draw();

@@ -23,6 +23,16 @@ TournamentState drawn(const QStringList& names)
     return s;
 }
 
+// The statistics of the `nth` participant named `name`.
+StatRecord rec(const TournamentState& s, const QString& name, int nth = 0)
+{
+    for (const auto& entry : s.stats.records())
+        if (entry.player->name == name && nth-- == 0)
+            return entry.record;
+    qWarning("no statistics for %s", qPrintable(name));
+    return {-1, -1, -1};
+}
+
 QString seeds(const TournamentState& s)
 {
     const auto [a, b] = s._current_pair();
@@ -45,7 +55,7 @@ private slots:
         QVERIFY(s.drawn && !s.started && !s.is_draw_rematch);
         QCOMPARE(s.total_matches, 0);
         QCOMPARE(s.stats.records().size(), size_t(3));
-        QCOMPARE(s.stats.records()[0].second.matches, 0);
+        QCOMPARE(s.stats.records()[0].record.matches, 0);
         QCOMPARE(s.current_match, std::optional<MatchPos>(MatchPos{0, 0}));
         QCOMPARE(seeds(s), QString("1v-"));
         QVERIFY(s.drawing_serial != serial);
@@ -63,7 +73,7 @@ private slots:
         QCOMPARE(QSet<QString>(order.begin(), order.end()).size(), 8);
         QVERIFY(order != QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
         // The statistics keep the list order whatever the seeding.
-        QCOMPARE(s.stats.records()[0].first, QString("a"));
+        QCOMPARE(s.stats.records()[0].player->name, QString("a"));
         QCOMPARE(s.bracket[0][0][0]->seed, 1);
         QCOMPARE(s.bracket[0][0][1]->seed, 8);
     }
@@ -92,13 +102,16 @@ private slots:
         QCOMPARE(s.current_match, std::optional<MatchPos>(MatchPos{2, 0}));
         QCOMPARE(s.record_win(1), TournamentState::Win::Champion);
         QVERIFY(!s.current_match);
-        QCOMPARE(s.total_matches, 7);
-        const auto& r = s.stats.records();
-        QCOMPARE(r[0].first, QString("s1"));
-        QCOMPARE(r[0].second.wins, 2);
-        QCOMPARE(r[0].second.losses, 1);
-        QCOMPARE(r[0].second.matches, 3);
-        QCOMPARE(r[2].second.wins, 3); // s3: a bye, the semi-final, the final
+        // Three byes advanced their players without a match.
+        QCOMPARE(s.total_matches, 4);
+        QCOMPARE(s.stats.records()[0].player->name, QString("s1"));
+        QCOMPARE(rec(s, "s1").wins, 1);
+        QCOMPARE(rec(s, "s1").losses, 1);
+        QCOMPARE(rec(s, "s1").matches, 2);
+        QCOMPARE(rec(s, "s3").wins, 2); // the semi-final and the final, not its bye
+        QCOMPARE(rec(s, "s3").matches, 2);
+        QCOMPARE(rec(s, "s2").matches, 1);
+        QCOMPARE(s.champion->name, QString("s3"));
     }
 
     void a_draw_is_replayed_once_then_eliminates_both()
@@ -108,20 +121,25 @@ private slots:
         QCOMPARE(s.record_draw(), TournamentState::Draw::Rematch);
         QVERIFY(s.is_draw_rematch);
         QCOMPARE(s.total_matches, 0);
-        QCOMPARE(s.stats.records()[0].second.matches, 0);
+        QCOMPARE(s.stats.records()[0].record.matches, 0);
         s.current_stage_name = "Dojo";
         QCOMPARE(s.record_draw(), TournamentState::Draw::BothEliminated);
         QVERIFY(!s.is_draw_rematch);
         QVERIFY(s.current_stage_name.isEmpty());
         QCOMPARE(s.total_matches, 1);
-        QCOMPARE(s.stats.get("a").losses, 1);
-        QCOMPARE(s.stats.get("d").matches, 1);
+        QCOMPARE(rec(s, "a").losses, 1);
+        QCOMPARE(rec(s, "d").matches, 1);
         QVERIFY(!s.bracket[1][0][0]);
         // Seed 2 wins the other semi-final and meets nobody in the final: a bye.
         QCOMPARE(seeds(s), QString("2v3"));
         s.record_win(0);
         QCOMPARE(seeds(s), QString("-v2"));
         QCOMPARE(s.record_win(1), TournamentState::Win::Champion);
+        // The final was a bye: played were the draw and the other semi-final.
+        QCOMPARE(s.total_matches, 2);
+        QCOMPARE(rec(s, "b").wins, 1);
+        QCOMPARE(rec(s, "b").matches, 1);
+        QCOMPARE(s.champion->name, QString("b"));
     }
 
     void a_double_draw_in_the_final_ends_with_no_champion()
@@ -143,28 +161,36 @@ private slots:
         s.record_draw();
         QCOMPARE(s.record_win(1), TournamentState::Win::Champion);
         QVERIFY(!s.is_draw_rematch);
-        QCOMPARE(s.stats.get("b").wins, 1);
-        QCOMPARE(s.stats.get("a").losses, 1);
+        QCOMPARE(rec(s, "b").wins, 1);
+        QCOMPARE(rec(s, "a").losses, 1);
         QCOMPARE(s.total_matches, 1);
     }
 
-    void players_with_one_name_share_a_record()
+    void participants_with_one_name_keep_their_own_records()
     {
-        TournamentState s = drawn({"Ryu", "Ryu"});
-        QCOMPARE(s.stats.records().size(), size_t(1));
+        TournamentState s = drawn({"Ryu", "Ken", "Ryu", "Ken"});
+        QCOMPARE(s.stats.records().size(), size_t(4));
         s.start();
-        s.record_win(0);
-        QCOMPARE(s.stats.get("Ryu").wins, 1);
-        QCOMPARE(s.stats.get("Ryu").losses, 1);
-        QCOMPARE(s.stats.get("Ryu").matches, 2);
+        s.record_win(0); // seed 1 Ryu beats seed 4 Ken
+        s.record_win(1); // seed 3 Ryu beats seed 2 Ken
+        s.record_win(0); // seed 1 Ryu is champion
+        QCOMPARE(rec(s, "Ryu", 0).wins, 2);
+        QCOMPARE(rec(s, "Ryu", 0).matches, 2);
+        QCOMPARE(rec(s, "Ryu", 1).wins, 1);
+        QCOMPARE(rec(s, "Ryu", 1).losses, 1);
+        QCOMPARE(rec(s, "Ken", 0).losses, 1);
+        QCOMPARE(rec(s, "Ken", 1).losses, 1);
+        QCOMPARE(s.stats.labels(), QStringList({"Ryu [1]", "Ken [2]", "Ryu [3]", "Ken [4]"}));
     }
 
     void reset_forgets_everything()
     {
         TournamentState s = drawn({"a", "b"});
         s.start();
+        s.record_win(0);
+        QVERIFY(s.champion);
         s.reset_state();
-        QVERIFY(!s.drawn && !s.started && !s.current_match && s.bracket.empty() && s.stats.empty());
+        QVERIFY(!s.drawn && !s.started && !s.current_match && s.bracket.empty() && s.stats.empty() && !s.champion);
         QVERIFY(!s.start());
     }
 

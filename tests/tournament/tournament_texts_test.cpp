@@ -21,6 +21,11 @@ TournamentState drawn(const std::vector<ParticipantEntry>& rows)
     return s;
 }
 
+PlayerPtr player(const QString& name, int seed = 1)
+{
+    return std::make_shared<PlayerRecord>(PlayerRecord{name, name, false, seed});
+}
+
 QByteArray platform(QByteArray text)
 {
     return text.replace("\n", NEWLINE);
@@ -36,12 +41,13 @@ private slots:
     void statistics_table_layout()
     {
         StatsTable stats;
-        stats.get("b");
-        stats.get("Zed").wins = 3;
-        stats.get("A");
-        stats.get("a");
-        stats.get(QString(30, QLatin1Char('x'))).wins = 12345;
-        StatRecord& z = stats.get("Zed");
+        stats.get(player("b"));
+        const PlayerPtr zed = player("Zed");
+        stats.get(zed).wins = 3;
+        stats.get(player("A"));
+        stats.get(player("a"));
+        stats.get(player(QString(30, QLatin1Char('x')))).wins = 12345;
+        StatRecord& z = stats.get(zed);
         z.losses = 1;
         z.matches = 4;
         const QString expected =
@@ -64,7 +70,7 @@ private slots:
         QString name;
         for (int i = 0; i < 22; ++i)
             name += QString::fromUtf8("\U0001F600");
-        stats.get(name);
+        stats.get(player(name));
         const QString line = stats_text(stats, 0).split('\n').last();
         QCOMPARE(line.toUcs4().size(), 37);
         QVERIFY(line.startsWith(name.left(42) + QLatin1Char(' ')));
@@ -144,6 +150,23 @@ private slots:
         QCOMPARE(doc["stats"]["B"]["wins"].get<int>(), 1);
         QCOMPARE(doc.size(), size_t(4));
         QVERIFY(!bracket_json(s).endsWith('\n'));
+    }
+
+    void participants_sharing_a_name_get_a_statistics_line_each()
+    {
+        TournamentState s = drawn({{"Ryu", false}, {"Ryu", false}, {"Ken", false}});
+        s.start();
+        s.record_win(0); // seed 1's bye: no match
+        s.record_win(1); // seed 3 Ken beats seed 2 Ryu
+        const QStringList lines = stats_text(s.stats, s.total_matches).split('\n');
+        QCOMPARE(lines[0], QString("Total Matches Played: 1"));
+        QCOMPARE(lines.mid(4), QStringList({"Ken                       1    0    1",
+                                            "Ryu [1]                   0    0    0",
+                                            "Ryu [2]                   0    1    1"}));
+        const auto doc = nlohmann::ordered_json::parse(bracket_json(s).toStdString());
+        QCOMPARE(doc["stats"].size(), size_t(3));
+        QCOMPARE(doc["stats"]["Ryu [2]"]["losses"].get<int>(), 1);
+        QCOMPARE(doc["stats"]["Ken"]["wins"].get<int>(), 1);
     }
 
     void non_ascii_names_are_escaped_and_read_back_equal()

@@ -1,0 +1,102 @@
+// Typed text in the editable boxes reaches the engine as typed: entries may
+// be offered in a popup, but nothing is completed into the text.
+#include "app_fixture.h"
+
+#include "tournament/tournament_manager.h"
+#include "versus/player_slot_widget.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace taviro_test;
+
+namespace {
+
+void write_roster(const TempDir& engine)
+{
+    engine.write("data/select.def", "[Characters]\nchars/kfm/kfm.def\nchars/kenshiro/kenshiro.def\n\n"
+                                    "[ExtraStages]\nstages/dojo.def\n");
+    engine.write("chars/kfm/kfm.def", "[Info]\nname = \"Kung Fu Man\"\n");
+    engine.write("chars/kenshiro/kenshiro.def", "[Info]\nname = \"Kenshiro\"\n");
+    engine.write("stages/dojo.def", "[Info]\nname = \"Moonlit Dojo\"\n");
+}
+
+// Empties the box and types `text` key by key into the focused box (the
+// way completion reaches a user), then leaves the box.
+void type_into(QComboBox* box, const QString& text)
+{
+    QLineEdit* edit = box->lineEdit();
+    QVERIFY(edit);
+    box->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(box->window()));
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(box, text);
+    emit edit->editingFinished();
+}
+
+} // namespace
+
+class TypedTextTest : public QObject {
+    Q_OBJECT
+private slots:
+    void typed_text_reaches_the_command_line_unchanged_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("args"); // an option and its value
+        QTest::newRow("9 in Time, not 90") << "time_combo" << "9" << QStringList{"-time", "9"};
+        QTest::newRow("Ken in P1, not Kenshiro") << "p1" << "Ken" << QStringList{"-p1", "Ken"};
+        QTest::newRow("k in P1, not kung Fu Man") << "p1" << "k" << QStringList{"-p1", "k"};
+        QTest::newRow("kung fu man keeps its case") << "p1" << "kung fu man" << QStringList{"-p1", "kung fu man"};
+        QTest::newRow("Moon in Stage") << "stage_combo" << "Moon" << QStringList{"-s", "Moon"};
+        QTest::newRow("1 in Rounds") << "rounds_combo" << "1" << QStringList{"-rounds", "1"};
+    }
+    void typed_text_reaches_the_command_line_unchanged()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, args);
+        AppFixture f;
+        write_roster(f.engine_dir);
+        auto& app = f.start();
+        f.window->show();
+        app.switch_tab(QStringLiteral("Quick Versus"));
+        app.p_slots[0]->set_char_var("Kung Fu Man");
+        app.p_slots[4]->set_char_var("Kenshiro");
+        QComboBox* combo = box == "p1" ? app.p_slots[0]->combo : f.find<QComboBox>(box);
+        QVERIFY(combo);
+        type_into(combo, typed);
+        QCOMPARE(combo->currentText(), typed);
+
+        f.find<QPushButton>("btn_start")->click();
+        QVERIFY(wait_for_launches(f.engine(), 1));
+        const QStringList launched = read_launches(f.engine())[0].args;
+        const qsizetype at = launched.indexOf(args[0]);
+        QVERIFY2(at >= 0, qPrintable(launched.join(' ')));
+        QCOMPARE(launched.mid(at, 2), args);
+    }
+
+    void the_popup_offers_entries_and_a_pick_sets_one()
+    {
+        AppFixture f;
+        write_roster(f.engine_dir);
+        auto& app = f.start();
+        f.window->show();
+        app.switch_tab(QStringLiteral("Tournament"));
+        QComboBox* row = app.tourney->participant_slots[0].combo;
+        type_into(row, "k");
+        QCOMPARE(row->currentText(), QString("k"));
+        auto* completer = row->findChild<QCompleter*>("entry_popup");
+        QVERIFY(completer);
+        QCOMPARE(completer->completionCount(), 2); // Kung Fu Man and Kenshiro, letter case ignored
+        emit completer->activated(QStringLiteral("Kenshiro"));
+        QCOMPARE(row->currentText(), QString("Kenshiro"));
+    }
+};
+
+TAVIRO_TEST(TypedTextTest)
+#include "typed_text_ui_test.moc"
