@@ -1,5 +1,6 @@
 // The Tournament page: the participant panel with its options and buttons,
 // the Current Match frame, and the bracket canvas.
+#include "catalogue/choice_box_widgets.h"
 #include "tournament/tournament_manager.h"
 
 #include "app/palette.h"
@@ -122,6 +123,7 @@ void TournamentManager::build_ui(QWidget* frame)
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(18);
         combo->setModel(app.char_choices_model);
+        offer_matching_choices(combo, app.char_choices_model);
         if (auto* list = qobject_cast<QListView*>(combo->view()))
             list->setUniformItemSizes(true);
         combo->setCurrentIndex(-1);

@@ -1,0 +1,106 @@
+#include "row_filter_model.h"
+
+namespace taviro {
+
+QString fold_for_search(const QString& text)
+{
+    bool ascii = true;
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return text.toLower();
+    // Compatibility decomposition splits "é" into "e" and a combining mark
+    // (and "ﬁ" into "fi"); the marks are dropped, then case is folded.
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString out;
+    out.reserve(decomposed.size());
+    for (QChar c : decomposed) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing)
+            continue;
+        out += c;
+    }
+    // Simple case folding keeps "ß"; full folding makes it "ss".
+    return out.toCaseFolded().replace(QChar(0x00DF), QLatin1String("ss"));
+}
+
+RowFilterModel::RowFilterModel(std::vector<int> columns, QObject* parent)
+    : QSortFilterProxyModel(parent)
+    , columns_(std::move(columns))
+{
+}
+
+void RowFilterModel::setSourceModel(QAbstractItemModel* source)
+{
+    for (const QMetaObject::Connection& c : connections_)
+        disconnect(c);
+    connections_.clear();
+    stale_ = true;
+    // Connected before the base class connects its own handlers, so the
+    // folded text is marked stale before the proxy filters changed rows.
+    if (source) {
+        const auto mark = [this] { stale_ = true; };
+        connections_ = {
+            connect(source, &QAbstractItemModel::dataChanged, this, mark),
+            connect(source, &QAbstractItemModel::rowsInserted, this, mark),
+            connect(source, &QAbstractItemModel::rowsRemoved, this, mark),
+            connect(source, &QAbstractItemModel::rowsMoved, this, mark),
+            connect(source, &QAbstractItemModel::layoutChanged, this, mark),
+            connect(source, &QAbstractItemModel::modelReset, this, mark),
+        };
+    }
+    QSortFilterProxyModel::setSourceModel(source);
+}
+
+void RowFilterModel::set_filter_text(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    const QString needle = fold_for_search(text.trimmed());
+    if (needle == needle_)
+        return;
+    needle_ = needle;
+    invalidateRowsFilter();
+}
+
+void RowFilterModel::build_haystack() const
+{
+    const QAbstractItemModel* source = sourceModel();
+    const int rows = source ? source->rowCount() : 0;
+    haystack_.assign(size_t(rows), QString());
+    for (int r = 0; r < rows; ++r) {
+        QString joined;
+        for (int c : columns_) {
+            if (!joined.isEmpty())
+                joined += QChar(0x1F); // no typed text spans two columns
+            joined += source->index(r, c).data().toString();
+        }
+        haystack_[size_t(r)] = fold_for_search(joined);
+    }
+    stale_ = false;
+}
+
+bool RowFilterModel::filterAcceptsRow(int source_row, const QModelIndex& source_parent) const
+{
+    if (needle_.isEmpty() || source_parent.isValid())
+        return true;
+    if (stale_ || size_t(source_row) >= haystack_.size())
+        build_haystack();
+    return size_t(source_row) < haystack_.size() && haystack_[size_t(source_row)].contains(needle_);
+}
+
+std::vector<int> RowFilterModel::visible_source_rows() const
+{
+    std::vector<int> out;
+    const int n = rowCount();
+    out.reserve(size_t(n));
+    for (int r = 0; r < n; ++r)
+        out.push_back(mapToSource(index(r, 0)).row());
+    return out;
+}
+
+} // namespace taviro
