@@ -64,7 +64,9 @@ void RosterTableView::startDrag(Qt::DropActions)
     QString label = first.data().toString();
     if (rows.size() > 1)
         label += QStringLiteral("  +%1").arg(rows.size() - 1);
-    const QFontMetrics metrics(font());
+    // Measured on a pixmap: its resolution may differ from the screen's.
+    QPixmap probe(1, 1);
+    const QFontMetrics metrics(font(), &probe);
     const QSize size(std::min(metrics.horizontalAdvance(label) + 16, 360), metrics.height() + 8);
     QPixmap pixmap(size * devicePixelRatioF());
     pixmap.setDevicePixelRatio(devicePixelRatioF());

@@ -154,6 +154,7 @@ private slots:
         AppFixture f;
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
+        QAbstractItemModelTester tester(app.char_model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         // Alt+Down moves Lina (and her comment) below the second kfm line.
         f.window->show();
         app.switch_tab("Characters");
