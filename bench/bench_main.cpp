@@ -172,7 +172,8 @@ int main(int argc, char** argv)
     });
 
     // One keystroke in the Characters filter, until the table has painted:
-    // typing "fighter 12" letter by letter and erasing it again. The first
+    // typing "fighter 12" letter by letter, erasing it again, then "5" and
+    // erasing it. The first
     // keystroke after a change of the table also folds every row's text.
     app.switch_tab(QStringLiteral("Characters"));
     QCoreApplication::processEvents();
@@ -186,6 +187,9 @@ int main(int argc, char** argv)
             texts.push_back(typed.left(i));
         for (qsizetype i = typed.size() - 1; i >= 0; --i)
             texts.push_back(typed.left(i));
+        // A digit alone keeps every third row or so, scattered over the table.
+        texts.push_back(QStringLiteral("5"));
+        texts.push_back(QString());
         for (int run = 0; run < runs; ++run) {
             for (const QString& text : texts) {
                 const double ms = time_ms([&] {

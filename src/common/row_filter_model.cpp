@@ -63,8 +63,31 @@ void RowFilterModel::set_filter_text(const QString& text)
     const QString needle = fold_for_search(text.trimmed());
     if (needle == needle_)
         return;
+    // Which rows the new text keeps, against the rows shown now.
+    if (stale_)
+        build_haystack();
+    std::vector<char> shown(haystack_.size());
+    for (size_t r = 0; r < haystack_.size(); ++r)
+        shown[r] = needle.isEmpty() || haystack_[r].contains(needle);
+    size_t runs = 0;
+    bool same = shown_.size() == shown.size();
+    for (size_t r = 0; r < shown.size(); ++r) {
+        const bool changed = r >= shown_.size() || shown[r] != shown_[r];
+        same = same && !changed;
+        if (changed && (r == 0 || r - 1 >= shown_.size() || shown[r - 1] == shown_[r - 1]))
+            ++runs;
+    }
     needle_ = needle;
-    invalidateRowsFilter();
+    shown_ = std::move(shown);
+    if (same)
+        return; // the same rows: nothing to tell the view
+    // A few runs of rows come and go one by one (the selection of the rows
+    // that stay is untouched); a scattered change is one layout change, not
+    // thousands of removals.
+    if (runs <= 32)
+        invalidateRowsFilter();
+    else
+        invalidate();
 }
 
 void RowFilterModel::build_haystack() const
@@ -82,15 +105,18 @@ void RowFilterModel::build_haystack() const
         haystack_[size_t(r)] = fold_for_search(joined);
     }
     stale_ = false;
+    shown_.assign(haystack_.size(), 0);
+    for (size_t r = 0; r < haystack_.size(); ++r)
+        shown_[r] = needle_.isEmpty() || haystack_[r].contains(needle_);
 }
 
 bool RowFilterModel::filterAcceptsRow(int source_row, const QModelIndex& source_parent) const
 {
     if (needle_.isEmpty() || source_parent.isValid())
         return true;
-    if (stale_ || size_t(source_row) >= haystack_.size())
+    if (stale_ || size_t(source_row) >= shown_.size())
         build_haystack();
-    return size_t(source_row) < haystack_.size() && haystack_[size_t(source_row)].contains(needle_);
+    return size_t(source_row) < shown_.size() && shown_[size_t(source_row)];
 }
 
 std::vector<int> RowFilterModel::visible_source_rows() const

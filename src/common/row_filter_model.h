@@ -36,6 +36,8 @@ private:
     QString text_;
     QString needle_; // folded text_
     mutable std::vector<QString> haystack_;
+    // Whether each source row passes needle_ (valid with haystack_).
+    mutable std::vector<char> shown_;
     mutable bool stale_ = true;
     std::vector<QMetaObject::Connection> connections_;
 };

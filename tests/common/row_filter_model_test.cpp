@@ -4,6 +4,8 @@
 #include "common/row_table_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace taviro;
@@ -85,6 +87,40 @@ private slots:
         QCOMPARE(shown(filter), QStringList({"Fuuma"}));
         table.set_rows({{"Fu", "x"}});
         QCOMPARE(shown(filter), QStringList({"Fu"}));
+    }
+
+    void a_scattered_change_keeps_the_selected_rows_that_stay()
+    {
+        // Every other row matches "even": one layout change, not 50 removals.
+        RowTableModel table(2);
+        std::vector<QStringList> rows;
+        for (int i = 0; i < 100; ++i)
+            rows.push_back({QStringLiteral("%1 %2").arg(i % 2 ? "odd" : "even").arg(i), QStringLiteral("p%1").arg(i)});
+        table.set_rows(rows);
+        RowFilterModel filter({0, 1});
+        QAbstractItemModelTester tester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        filter.setSourceModel(&table);
+        QItemSelectionModel selection(&filter);
+        selection.select(filter.index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection.select(filter.index(5, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QSignalSpy removed(&filter, &QAbstractItemModel::rowsRemoved);
+        filter.set_filter_text("EVEN");
+        QCOMPARE(filter.rowCount(), 50);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(selection.selectedRows().size(), 1);
+        QCOMPARE(selection.selectedRows().front().data().toString(), QString("even 4"));
+
+        // Text that keeps the same rows changes nothing the view sees.
+        QSignalSpy layout(&filter, &QAbstractItemModel::layoutChanged);
+        filter.set_filter_text("eve");
+        QCOMPARE(layout.count(), 0);
+        QCOMPARE(filter.rowCount(), 50);
+        // A short run of rows goes one removal at a time.
+        filter.set_filter_text("even 1");
+        QCOMPARE(shown(filter).first(), QString("even 10"));
+        QCOMPARE(filter.rowCount(), 5);
+        filter.set_filter_text("");
+        QCOMPARE(filter.rowCount(), 100);
     }
 };
 
