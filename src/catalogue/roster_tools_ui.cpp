@@ -1,6 +1,7 @@
 #include "roster_tools_ui.h"
 
 #include "app/filter_box_widget.h"
+#include "app/palette.h"
 #include "catalogue/roster_reorder.h"
 #include "catalogue/roster_view_widget.h"
 #include "common/row_filter_model.h"
@@ -149,6 +150,11 @@ QMenu* roster_row_menu(TaviroConfigurator& app, QTreeView* table, int view_row)
     auto* menu = new QMenu(table);
     menu->setObjectName(QStringLiteral("roster_row_menu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid #444; padding: 2px; }"
+                                       "QMenu::item { padding: 4px 18px; }"
+                                       "QMenu::item:selected { background: %3; }"
+                                       "QMenu::item:disabled { color: #777; }")
+                            .arg(QLatin1String(BG_PANEL), QLatin1String(FG_WHITE), QLatin1String(ACCENT)));
     const auto open = [&app](const QString& title, const QString& target) {
         if (!app.dialogs.open_url(QUrl::fromLocalFile(target)))
             app.dialogs.warning(app.root, title, t(QStringLiteral("open_failed"), {{QStringLiteral("path"), QDir::toNativeSeparators(target)}}));

@@ -64,10 +64,11 @@ void RosterTableView::startDrag(Qt::DropActions)
     QString label = first.data().toString();
     if (rows.size() > 1)
         label += QStringLiteral("  +%1").arg(rows.size() - 1);
-    // Measured on a pixmap: its resolution may differ from the screen's.
+    // Measured on a pixmap: its resolution may differ from the screen's. A
+    // few pixels more than the advance, or the last glyph's bearing elides it.
     QPixmap probe(1, 1);
     const QFontMetrics metrics(font(), &probe);
-    const QSize size(std::min(metrics.horizontalAdvance(label) + 16, 360), metrics.height() + 8);
+    const QSize size(std::min(metrics.horizontalAdvance(label) + 24, 360), metrics.height() + 8);
     QPixmap pixmap(size * devicePixelRatioF());
     pixmap.setDevicePixelRatio(devicePixelRatioF());
     pixmap.fill(Qt::transparent);
