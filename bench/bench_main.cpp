@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QMainWindow>
 #include <QRadioButton>
 #include <QStringListModel>
@@ -169,6 +171,43 @@ int main(int argc, char** argv)
         return time_ms([&] { app.auto_add_characters(); });
     });
 
+    // One keystroke in the Characters filter, until the table has painted:
+    // typing "fighter 12" letter by letter, erasing it again, then "5" and
+    // erasing it. The first
+    // keystroke after a change of the table also folds every row's text.
+    app.switch_tab(QStringLiteral("Characters"));
+    QCoreApplication::processEvents();
+    auto* filter_box = in.window.findChild<QLineEdit*>(QStringLiteral("char_filter"));
+    std::vector<double> keystrokes;
+    double first_keystroke = -1;
+    if (filter_box && app.char_tree) {
+        const QString typed = QStringLiteral("fighter 12");
+        std::vector<QString> texts;
+        for (qsizetype i = 1; i <= typed.size(); ++i)
+            texts.push_back(typed.left(i));
+        for (qsizetype i = typed.size() - 1; i >= 0; --i)
+            texts.push_back(typed.left(i));
+        // A digit alone keeps every third row or so, scattered over the table.
+        texts.push_back(QStringLiteral("5"));
+        texts.push_back(QString());
+        for (int run = 0; run < runs; ++run) {
+            for (const QString& text : texts) {
+                const double ms = time_ms([&] {
+                    filter_box->setText(text);
+                    app.char_tree->viewport()->repaint();
+                    QCoreApplication::processEvents();
+                });
+                if (first_keystroke < 0)
+                    first_keystroke = ms;
+                else
+                    keystrokes.push_back(ms);
+            }
+        }
+    }
+    std::sort(keystrokes.begin(), keystrokes.end());
+    const double keystroke = keystrokes.empty() ? -1 : keystrokes[keystrokes.size() / 2];
+    const double keystroke_worst = keystrokes.empty() ? -1 : keystrokes.back();
+
     const QList<QComboBox*> boxes = [&] {
         QList<QComboBox*> out;
         for (QComboBox* c : in.window.findChildren<QComboBox*>())
@@ -221,6 +260,9 @@ int main(int argc, char** argv)
     print_row("start-up until silent Load All done (vs LA floor)", full_startup, load_floor, "ms", true);
     print_row("Load All (floor: walk tree + read defs)", load_all, load_floor, "ms", true);
     print_row("Automatic on chars/ (floor: walk + read)", automatic, auto_floor, "ms", true);
+    print_row("filter keystroke, median (incl. paint)", keystroke, 16, "ms", false);
+    print_row("filter keystroke, slowest after the first", keystroke_worst, 16, "ms", false);
+    print_row("filter keystroke, first (folds every row)", first_keystroke, 16, "ms", false);
     print_row("refresh choices into all boxes", refresh, 20, "ms", false);
     print_row("open a character popup", popup, 10, "ms", false);
     print_row("draw and paint a 20-player bracket", bracket, 5, "ms", false);

@@ -3,6 +3,8 @@
 #include "i18n/translations.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -82,6 +84,11 @@ QString QtDialogs::save_file(QWidget* parent, const QString& title, const QStrin
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
+}
+
+bool QtDialogs::open_url(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace taviro

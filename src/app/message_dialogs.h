@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QUrl;
 class QWidget;
 
 namespace taviro {
@@ -29,6 +30,9 @@ public:
     virtual QStringList open_files(QWidget* parent, const QString& title, const QString& dir, const QString& filter) = 0;
     virtual QString save_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
                               const QString& default_suffix) = 0;
+    // Hands a file or folder to the system (its editor, its file manager);
+    // false when the system could not open it. Seams that never open answer false.
+    virtual bool open_url(const QUrl& /*url*/) { return false; }
 };
 
 // Qt's modal message boxes and file dialogs.
@@ -43,6 +47,7 @@ public:
     QStringList open_files(QWidget* parent, const QString& title, const QString& dir, const QString& filter) override;
     QString save_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
                       const QString& default_suffix) override;
+    bool open_url(const QUrl& url) override;
 };
 
 } // namespace taviro

@@ -196,6 +196,7 @@ public:
     // with the reason on a failure; `note` gets why nothing was written when
     // that is no failure (no roster file).
     bool save_roster(QString* error, QString* note);
+    bool save_roster_file(QString* error, QString* note);
     // The roster was edited since it was read or saved.
     bool roster_modified() const;
     // The code page the user chose for this engine's roster (empty: detected).
@@ -221,6 +222,10 @@ public:
     RosterTableModel* stage_model = nullptr; // Name, Path
     // Why the roster file found last could not be read (Save then leaves it alone).
     std::optional<QString> roster_read_error;
+    // Roster files already backed up in this run (before their first rewrite).
+    QStringList roster_backups_made;
+    // The backup written by the last Save, for its report (empty: none).
+    QString roster_backup_note;
     // Lives for one Load All, so each folder is listed once.
     RosterResolver* load_resolver = nullptr;
     // Engine folder -> the roster code page chosen by the user.

@@ -4,14 +4,19 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QListView>
 
 namespace taviro {
 
-void offer_entries_in_popup(QComboBox* box)
+void offer_entries_in_popup(QComboBox* box, Qt::MatchFlags filter)
 {
     QLineEdit* edit = box ? box->lineEdit() : nullptr;
     if (!edit)
         return;
+    if (auto* existing = box->findChild<QCompleter*>(QStringLiteral("entry_popup"), Qt::FindDirectChildrenOnly)) {
+        existing->setFilterMode(filter);
+        return;
+    }
     // Without a completer of its own the box also stops matching the typed
     // text to an entry of another letter case when editing ends.
     edit->setCompleter(nullptr);
@@ -19,6 +24,11 @@ void offer_entries_in_popup(QComboBox* box)
     completer->setObjectName(QStringLiteral("entry_popup"));
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setFilterMode(filter);
+    completer->setModelSorting(QCompleter::UnsortedModel);
+    completer->setMaxVisibleItems(15);
+    if (auto* list = qobject_cast<QListView*>(completer->popup()))
+        list->setUniformItemSizes(true); // thousands of characters
     completer->setWidget(edit);
     QObject::connect(edit, &QLineEdit::textEdited, completer, [box, completer](const QString& text) {
         // The box's list may have been replaced since (a shared model, a refill).

@@ -3,6 +3,7 @@
 #include "app/taviro_configurator.h"
 
 #include "catalogue/char_choices.h"
+#include "catalogue/roster_backup.h"
 #include "catalogue/def_names.h"
 #include "catalogue/roster_resolver.h"
 #include "common/file_paths.h"
@@ -175,6 +176,20 @@ bool TaviroConfigurator::save_section(const QString& which, QString* error)
                                                               {QStringLiteral("text"), lines.join(QStringLiteral(" | "))}});
         return false;
     }
+    // The file as it was before this run's first rewrite stays beside it.
+    const QString backup_key = QFileInfo(path).absoluteFilePath();
+    if (!roster_backups_made.contains(backup_key)) {
+        const BackupResult backup = keep_backup(path);
+        if (!backup.ok) {
+            if (error)
+                *error = t(QStringLiteral("roster_backup_failed"), {{QStringLiteral("reason"), backup.error}});
+            return false;
+        }
+        if (backup.written) {
+            roster_backups_made << backup_key;
+            roster_backup_note = t(QStringLiteral("roster_backup_kept"), {{QStringLiteral("path"), QDir::toNativeSeparators(backup.backup)}});
+        }
+    }
     QString reason;
     if (!write_file_atomic(path, roster_doc->to_bytes(), &reason)) {
         if (error)
@@ -186,6 +201,16 @@ bool TaviroConfigurator::save_section(const QString& which, QString* error)
 }
 
 bool TaviroConfigurator::save_roster(QString* error, QString* note)
+{
+    roster_backup_note.clear();
+    const bool ok = save_roster_file(error, note);
+    // The Save report names a backup once: on the Save that made it.
+    if (ok && note && !roster_backup_note.isEmpty())
+        *note = (note->isEmpty() ? t(QStringLiteral("saved")) : *note) + QStringLiteral("\n") + roster_backup_note;
+    return ok;
+}
+
+bool TaviroConfigurator::save_roster_file(QString* error, QString* note)
 {
     if (roster_read_error)
         return save_section(QStringLiteral("Characters"), error);

@@ -3,6 +3,7 @@
 #include "common/text_codec.h"
 #include "common/text_encoding.h"
 #include "common/code_page_conversion.h"
+#include "catalogue/roster_reorder.h"
 
 #include <algorithm>
 
@@ -302,6 +303,55 @@ void RosterDocument::remove(RosterSection section, std::vector<int> entries)
         kept.push_back(std::move(lines_[i]));
     }
     lines_ = std::move(kept);
+    index();
+    touch();
+}
+
+void RosterDocument::reorder(RosterSection section, const std::vector<int>& order)
+{
+    const std::vector<size_t>& list = entries_[int(section)];
+    const size_t n = list.size();
+    if (!is_permutation_of(order, int(n)) || is_identity(order))
+        return;
+    const auto is_comment = [](const Line& line) { return line.text.trimmed().startsWith(u';'); };
+    // Each entry with the comment lines directly above it (not above the
+    // previous entry or the header).
+    struct Unit {
+        size_t first;
+        size_t last;
+    };
+    std::vector<Unit> units(n);
+    size_t lower = size_t(header_[int(section)] + 1);
+    for (size_t i = 0; i < n; ++i) {
+        size_t first = list[i];
+        while (first > lower && is_comment(lines_[first - 1]))
+            --first;
+        units[i] = {first, list[i]};
+        lower = list[i] + 1;
+    }
+    const bool ends_without_break = !lines_.empty() && lines_.back().ending.isEmpty();
+    std::vector<Line> out;
+    out.reserve(lines_.size());
+    size_t k = 0;
+    for (size_t i = 0; i < lines_.size();) {
+        if (k < n && i == units[k].first) {
+            const Unit& moved = units[size_t(order[k])];
+            for (size_t j = moved.first; j <= moved.last; ++j)
+                out.push_back(lines_[j]);
+            i = units[k].last + 1;
+            ++k;
+        } else {
+            out.push_back(lines_[i++]);
+        }
+    }
+    // The file's last line may have had no line break: a line moved away
+    // from the end gets one, and the new last line ends as the file did.
+    for (size_t j = 0; j + 1 < out.size(); ++j)
+        if (out[j].ending.isEmpty())
+            out[j].ending = newline_;
+    if (!out.empty())
+        out.back().ending = ends_without_break ? QByteArray() : (out.back().ending.isEmpty() ? newline_ : out.back().ending);
+    lines_ = std::move(out);
     index();
     touch();
 }

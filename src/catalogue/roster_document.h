@@ -60,6 +60,11 @@ public:
 
     // Removes the entries' own lines (any order, duplicates allowed).
     void remove(RosterSection section, std::vector<int> entries);
+    // Puts the section's entries into a new order: order[k] is the entry that
+    // comes k-th. Each entry's line moves together with the comment lines
+    // directly above it; every other line (blank lines, comments standing
+    // apart, other sections) keeps its place. Lines move byte for byte.
+    void reorder(RosterSection section, const std::vector<int>& order);
     // Changes only what differs from the line as it stands: the stage field
     // and the order parameter; every other field and the comment stay.
     void set_character(int entry, const QString& stage, const QString& order);

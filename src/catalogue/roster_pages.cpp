@@ -4,10 +4,13 @@
 
 #include "app/palette.h"
 #include "catalogue/def_names.h"
+#include "app/filter_box_widget.h"
 #include "catalogue/edit_dialog.h"
 #include "common/file_paths.h"
 #include "catalogue/roster_document.h"
 #include "catalogue/roster_table_model.h"
+#include "catalogue/roster_tools_ui.h"
+#include "catalogue/roster_view_widget.h"
 #include "common/code_page_conversion.h"
 #include "i18n/translations.h"
 
@@ -16,6 +19,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -43,7 +48,8 @@ struct SideButton {
 };
 
 // Rows that are no character (placeholders, filler, missing files) are drawn
-// in grey; their tooltip says why.
+// in grey; their tooltip says why. A row naming the same definition file as
+// another row carries a warning sign; its tooltip names the other row.
 class RosterRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -56,13 +62,22 @@ protected:
             option->palette.setColor(QPalette::Text, QColor(QLatin1String(FG_GRAY)).darker(140));
             option->palette.setColor(QPalette::HighlightedText, QColor(QLatin1String(FG_GRAY)));
         }
+        if (index.column() == 0 && index.data(RosterTableModel::DuplicateOfRole).toInt() >= 0) {
+            const QStyle* style = option->widget ? option->widget->style() : nullptr;
+            if (style) {
+                option->icon = style->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, option->widget);
+                option->features |= QStyleOptionViewItem::HasDecoration;
+                const int side = option->fontMetrics.height();
+                option->decorationSize = QSize(side, side);
+            }
+        }
     }
 };
 
-QTreeView* make_table(QWidget* page, RosterTableModel* model, const QString& object_name, const QString& accessible_name,
-                      const std::vector<int>& widths)
+RosterTableView* make_table(QWidget* page, RosterTableModel* model, const QString& object_name, const QString& accessible_name,
+                            const std::vector<int>& widths)
 {
-    auto* tree = new QTreeView(page);
+    auto* tree = new RosterTableView(page);
     tree->setObjectName(object_name);
     tree->setAccessibleName(accessible_name);
     tree->setModel(model);
@@ -125,7 +140,7 @@ ButtonKeyList make_side_buttons(QWidget* column, const std::vector<SideButton>& 
     return out;
 }
 
-void lay_out_page(QFrame* page, QTreeView* table, QWidget* side)
+void lay_out_page(QFrame* page, QWidget* table, QWidget* side)
 {
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(8, 8, 4, 8);
@@ -134,18 +149,11 @@ void lay_out_page(QFrame* page, QTreeView* table, QWidget* side)
     row->addWidget(side, 0);
 }
 
-// Selected rows in table order.
+// Selected rows of the model in table order; rows hidden by the filter are
+// never selected.
 std::vector<int> selected_rows(const QTreeView* table)
 {
-    std::vector<int> rows;
-    if (!table || !table->selectionModel())
-        return rows;
-    for (const QItemSelectionRange& range : table->selectionModel()->selection())
-        for (int r = range.top(); r <= range.bottom(); ++r)
-            rows.push_back(r);
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
+    return selected_source_rows(table);
 }
 
 bool is_intro_or_ending(const QString& file)
@@ -191,10 +199,12 @@ void TaviroConfigurator::build_characters_page()
     char_model->set_describe([this](const QStringList& paths) { return describe_entries(RosterSection::Characters, paths); });
     QWidget* side = nullptr;
     QFrame* page = make_page(*this, QStringLiteral("Characters"), &side);
-    char_tree = make_table(page, char_model, QStringLiteral("char_tree"), t(QStringLiteral("tab_characters")), {180, 120, 60, 400});
+    auto* table = make_table(page, char_model, QStringLiteral("char_tree"), t(QStringLiteral("tab_characters")), {180, 120, 60, 400});
+    char_tree = table;
     button_lists[QStringLiteral("char_btns")] = make_side_buttons(
         side, {{"btn_char_add", "add_character"}, {"btn_char_edit", "edit"}, {"btn_char_auto", "automatic"}, {"btn_char_delete", "delete"}},
         false);
+    QWidget* left = attach_roster_tools(*this, table, side, button_lists[QStringLiteral("char_btns")], QStringLiteral("char"));
     const ButtonKeyList& buttons = button_lists[QStringLiteral("char_btns")];
     connect(buttons[0].first, &QAbstractButton::clicked, this, [this] { add_character(); });
     connect(buttons[1].first, &QAbstractButton::clicked, this, [this] { edit_character(); });
@@ -220,7 +230,7 @@ void TaviroConfigurator::build_characters_page()
     connect(roster_code_page_combo, &QComboBox::activated, this, [this](int index) {
         set_roster_code_page_choice(roster_code_page_combo->itemData(index).toString());
     });
-    lay_out_page(page, char_tree, side);
+    lay_out_page(page, left, side);
 }
 
 void TaviroConfigurator::build_stages_page()
@@ -231,17 +241,19 @@ void TaviroConfigurator::build_stages_page()
     stage_model->set_describe([this](const QStringList& paths) { return describe_entries(RosterSection::Stages, paths); });
     QWidget* side = nullptr;
     QFrame* page = make_page(*this, QStringLiteral("Stages"), &side);
-    stage_tree = make_table(page, stage_model, QStringLiteral("stage_tree"), t(QStringLiteral("tab_stages")), {280, 420});
+    auto* table = make_table(page, stage_model, QStringLiteral("stage_tree"), t(QStringLiteral("tab_stages")), {280, 420});
+    stage_tree = table;
     button_lists[QStringLiteral("stage_btns")] = make_side_buttons(
         side, {{"btn_stage_add", "add"}, {"btn_stage_edit", "edit"}, {"btn_stage_auto", "automatic"}, {"btn_stage_delete", "delete"}},
         true);
+    QWidget* left = attach_roster_tools(*this, table, side, button_lists[QStringLiteral("stage_btns")], QStringLiteral("stage"));
     const ButtonKeyList& buttons = button_lists[QStringLiteral("stage_btns")];
     connect(buttons[0].first, &QAbstractButton::clicked, this, [this] { add_stage(); });
     connect(buttons[1].first, &QAbstractButton::clicked, this, [this] { edit_stage(); });
     connect(buttons[2].first, &QAbstractButton::clicked, this, [this] { auto_add_stages(); });
     connect(buttons[3].first, &QAbstractButton::clicked, this, [this] { delete_items(stage_tree); });
     connect(stage_tree, &QTreeView::doubleClicked, this, [this] { edit_stage(); });
-    lay_out_page(page, stage_tree, side);
+    lay_out_page(page, left, side);
 }
 
 void TaviroConfigurator::relabel_roster_pages()
@@ -265,6 +277,8 @@ void TaviroConfigurator::relabel_roster_pages()
         for (int c = 0; c + 1 < header->count(); ++c)
             header->resizeSection(c, std::max(header->sectionSize(c), header->sectionSizeHint(c)));
     }
+    for (const char* box : {"char_filter", "stage_filter"})
+        relabel_filter_box(qobject_cast<QLineEdit*>(w.value(QString::fromLatin1(box))));
     if (char_tree)
         char_tree->setAccessibleName(t(QStringLiteral("tab_characters")));
     if (stage_tree)

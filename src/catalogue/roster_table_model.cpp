@@ -1,5 +1,7 @@
 #include "roster_table_model.h"
 
+#include "catalogue/roster_duplicates.h"
+#include "catalogue/roster_reorder.h"
 #include "i18n/translations.h"
 
 #include <algorithm>
@@ -34,7 +36,62 @@ void RosterTableModel::reload()
     for (int r = 0; r < n; ++r)
         paths << document_->path(section_, r);
     infos_ = describe(paths);
+    find_duplicates(false);
     endResetModel();
+}
+
+void RosterTableModel::find_duplicates(bool notify)
+{
+    std::vector<QString> keys(infos_.size());
+    for (size_t r = 0; r < infos_.size(); ++r)
+        if (infos_[r].kind == EntryKind::File)
+            keys[r] = infos_[r].file_rel;
+    std::vector<int> fresh = duplicate_partners(keys);
+    if (notify && !infos_.empty()) {
+        int first = -1;
+        int last = -1;
+        for (size_t r = 0; r < fresh.size(); ++r) {
+            if (r < duplicates_.size() && duplicates_[r] == fresh[r])
+                continue;
+            if (first < 0)
+                first = int(r);
+            last = int(r);
+        }
+        duplicates_ = std::move(fresh);
+        if (first >= 0)
+            emit dataChanged(index(first, 0), index(last, columns() - 1));
+        return;
+    }
+    duplicates_ = std::move(fresh);
+}
+
+std::vector<int> RosterTableModel::later_duplicates() const
+{
+    return later_copies(duplicates_);
+}
+
+void RosterTableModel::reorder_rows(const std::vector<int>& order)
+{
+    if (!is_permutation_of(order, rowCount()) || is_identity(order))
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> new_row(order.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        new_row[size_t(order[k])] = int(k);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& i : from)
+        to << index(new_row[size_t(i.row())], i.column());
+    document_->reorder(section_, order);
+    std::vector<RosterRowInfo> moved;
+    moved.reserve(infos_.size());
+    for (int r : order)
+        moved.push_back(std::move(infos_[size_t(r)]));
+    infos_ = std::move(moved);
+    find_duplicates(false);
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void RosterTableModel::refresh_infos()
@@ -45,6 +102,7 @@ void RosterTableModel::refresh_infos()
     std::vector<RosterRowInfo> fresh = describe(paths);
     for (size_t r = 0; r < fresh.size(); ++r)
         infos_[r] = std::move(fresh[r]);
+    find_duplicates(false);
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columns() - 1));
 }
@@ -87,10 +145,18 @@ QVariant RosterTableModel::data(const QModelIndex& index, int role) const
         return cell(index.row(), index.column());
     if (role == Qt::ToolTipRole) {
         const QString reason = not_character_reason(index.row());
-        return reason.isEmpty() ? cell(index.row(), index.column()) : reason;
+        QString tip = reason.isEmpty() ? cell(index.row(), index.column()) : reason;
+        if (const int other = duplicate_of(index.row()); other >= 0)
+            tip += QLatin1Char('\n')
+                   + t(QStringLiteral("roster_duplicate"), {{QStringLiteral("row"), QString::number(other + 1)},
+                                                            {QStringLiteral("name"), info(other).name},
+                                                            {QStringLiteral("path"), cell(other, columns() - 1)}});
+        return tip;
     }
     if (role == NotCharacterRole)
         return not_character_reason(index.row());
+    if (role == DuplicateOfRole)
+        return duplicate_of(index.row());
     return {};
 }
 
@@ -105,7 +171,7 @@ Qt::ItemFlags RosterTableModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren | Qt::ItemIsDragEnabled;
 }
 
 void RosterTableModel::set_headers(const QStringList& headers)
@@ -189,6 +255,7 @@ void RosterTableModel::append_rows(std::vector<QStringList> rows)
     document_->append(section_, entries);
     infos_.insert(infos_.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     endInsertRows();
+    find_duplicates(true);
 }
 
 void RosterTableModel::set_row(int r, const QStringList& cells)
@@ -229,6 +296,7 @@ void RosterTableModel::remove_rows(std::vector<int> rows)
             kept.push_back(std::move(infos_[i]));
         }
         infos_ = std::move(kept);
+        find_duplicates(false);
         endResetModel();
         return;
     }
@@ -236,8 +304,11 @@ void RosterTableModel::remove_rows(std::vector<int> rows)
         beginRemoveRows({}, *it, *it);
         document_->remove(section_, {*it});
         infos_.erase(infos_.begin() + *it);
+        if (size_t(*it) < duplicates_.size())
+            duplicates_.erase(duplicates_.begin() + *it);
         endRemoveRows();
     }
+    find_duplicates(true);
 }
 
 void RosterTableModel::clear()

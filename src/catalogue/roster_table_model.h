@@ -26,6 +26,8 @@ class RosterTableModel : public QAbstractTableModel {
 public:
     // Why a row is no character (translated), empty for a character.
     static constexpr int NotCharacterRole = Qt::UserRole + 1;
+    // The row naming the same definition file (int), or -1.
+    static constexpr int DuplicateOfRole = Qt::UserRole + 2;
 
     RosterTableModel(RosterDocument* document, RosterSection section, QObject* parent = nullptr);
 
@@ -65,6 +67,13 @@ public:
     void set_row(int r, const QStringList& cells);
     // Removes every entry, then appends the rows.
     void set_rows(std::vector<QStringList> rows);
+    // Puts the rows into a new order (order[k]: the row that comes k-th);
+    // the document moves their lines. Persistent indexes follow their rows.
+    void reorder_rows(const std::vector<int>& order);
+    // The row that names the same definition file as row r, or -1.
+    int duplicate_of(int r) const { return r >= 0 && size_t(r) < duplicates_.size() ? duplicates_[size_t(r)] : -1; }
+    // Every row that repeats the file of an earlier row.
+    std::vector<int> later_duplicates() const;
     // Removes the given rows' lines (any order, duplicates allowed).
     void remove_rows(std::vector<int> rows);
     void clear();
@@ -74,12 +83,15 @@ public:
 private:
     int columns() const { return section_ == RosterSection::Characters ? 4 : 2; }
     std::vector<RosterRowInfo> describe(const QStringList& paths) const;
+    // Recomputes duplicates_; `notify` emits dataChanged for rows that changed.
+    void find_duplicates(bool notify);
 
     RosterDocument* document_;
     RosterSection section_;
     Describe describe_;
     QStringList headers_;
     std::vector<RosterRowInfo> infos_;
+    std::vector<int> duplicates_;
 };
 
 } // namespace taviro

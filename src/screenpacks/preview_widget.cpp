@@ -12,6 +12,7 @@
 #include "screenpacks/lanczos_scale.h"
 #include "screenpacks/screenpack_catalogue.h"
 
+#include <QAbstractProxyModel>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -139,7 +140,10 @@ void TaviroConfigurator::on_screenpack_select()
     const QModelIndexList selected = sp_tree->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    const QString path = sp_model->cell(selected.first().row(), 1);
+    // The table shows sp_model through its filter.
+    const auto* filter = qobject_cast<const QAbstractProxyModel*>(sp_tree->model());
+    const int row = filter ? filter->mapToSource(selected.first()).row() : selected.first().row();
+    const QString path = sp_model->cell(row, 1);
     clear_sp_preview();
     // Without an engine folder a relative path names nothing.
     if (path.isEmpty() || (base_path.isEmpty() && QDir::isRelativePath(path)))

@@ -1,5 +1,7 @@
 // The ScreenPacks page: the list of screenpacks, the current and default
 // screenpack, the lifebar and their actions.
+#include "app/filter_box_widget.h"
+#include "common/row_filter_model.h"
 #include "app/taviro_configurator.h"
 
 #include "app/palette.h"
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
+#include <QAbstractProxyModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -36,12 +39,16 @@ bool has_text(const std::optional<QString>& value)
     return value && !value->isEmpty();
 }
 
+// Rows of sp_model; the table shows them through its filter.
 int selected_row(const QTreeView* tree)
 {
     if (!tree || !tree->selectionModel())
         return -1;
     const QModelIndexList rows = tree->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    if (rows.isEmpty())
+        return -1;
+    const auto* filter = qobject_cast<const QAbstractProxyModel*>(tree->model());
+    return filter ? filter->mapToSource(rows.first()).row() : rows.first().row();
 }
 
 int row_with_path(const RowTableModel* model, const QString& path)
@@ -55,7 +62,14 @@ int row_with_path(const RowTableModel* model, const QString& path)
 
 void select_row(QTreeView* tree, int row)
 {
-    const QModelIndex index = tree->model()->index(row, 0);
+    const auto* filter = qobject_cast<const QAbstractProxyModel*>(tree->model());
+    QModelIndex index = filter ? filter->mapFromSource(filter->sourceModel()->index(row, 0)) : tree->model()->index(row, 0);
+    if (filter && !index.isValid()) {
+        // The row is hidden by the filter: show every row again.
+        if (auto* box = tree->parentWidget()->findChild<QLineEdit*>(QStringLiteral("sp_filter")))
+            box->clear();
+        index = filter->mapFromSource(filter->sourceModel()->index(row, 0));
+    }
     tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     tree->scrollTo(index);
 }
@@ -95,12 +109,14 @@ void TaviroConfigurator::build_screenpacks_page()
     sp_tree->header()->setStretchLastSection(true);
     sp_tree->setColumnWidth(0, 180);
     sp_tree->setColumnWidth(1, 420);
+    QLineEdit* filter_box = make_filter_box(page, "sp_filter", sp_tree, new RowFilterModel({0, 1}, sp_tree));
+    w.insert(QStringLiteral("sp_filter"), filter_box);
     connect(sp_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { on_screenpack_select(); });
     connect(sp_tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             load_screenpack();
     });
-    upper->addWidget(sp_tree, 1);
+    upper->addWidget(with_filter_box(page, filter_box, sp_tree), 1);
 
     auto* preview_column = new QWidget(page);
     preview_column->setObjectName(QStringLiteral("sp_preview_column"));
@@ -224,6 +240,7 @@ void TaviroConfigurator::relabel_screenpacks_page()
         sp_model->set_headers({t(QStringLiteral("name")), t(QStringLiteral("path"))});
     if (sp_tree)
         sp_tree->setAccessibleName(t(QStringLiteral("tab_screenpacks")));
+    relabel_filter_box(qobject_cast<QLineEdit*>(w.value(QStringLiteral("sp_filter"))));
     if (lifebar_entry)
         lifebar_entry->setAccessibleName(t(QStringLiteral("lifebar")));
     if (sp_canvas)

@@ -123,7 +123,7 @@ void TournamentManager::build_ui(QWidget* frame)
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(18);
         combo->setModel(app.char_choices_model);
-        offer_entries_in_popup(combo);
+        offer_entries_in_popup(combo, Qt::MatchContains);
         if (auto* list = qobject_cast<QListView*>(combo->view()))
             list->setUniformItemSizes(true);
         combo->setCurrentIndex(-1);

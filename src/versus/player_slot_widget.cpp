@@ -1,6 +1,7 @@
 #include "player_slot_widget.h"
 
 #include "app/palette.h"
+#include "app/typed_text_widgets.h"
 #include "i18n/translations.h"
 #include "versus/command_line.h"
 #include "versus/versus_widgets.h"
@@ -146,6 +147,7 @@ PlayerSlot::PlayerSlot(int player, bool optional, const QString& background, QSt
 
     combo = combo_box(this, id + QStringLiteral("_combo"), true, 28, {});
     combo->setModel(characters);
+    offer_entries_in_popup(combo, Qt::MatchContains);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     combo->setEditText(QString());
     column->addWidget(combo);

@@ -301,7 +301,8 @@ private slots:
         app.delete_items(app.char_tree);
         f.dialogs.clear();
         f.find<QPushButton>("btn_save")->click();
-        QCOMPARE(f.dialogs.single().text, QString("All changes saved"));
+        QCOMPARE(f.dialogs.single().text, "All changes saved\nThe previous roster was kept in "
+                                              + QDir::toNativeSeparators(f.engine_dir.file("data/select.def.bak")) + ".");
         QCOMPARE(f.engine_dir.read("data/select.def"),
                  QByteArray("; demo\n[Characters]\nkfm, stages/dojo.def, order=2\n\n[ExtraStages]\nstages\\dojo.def\nstages/intro.def\n\n[Options]\nx = 1\n"));
         QVERIFY(!app.roster_modified());

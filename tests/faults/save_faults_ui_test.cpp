@@ -83,7 +83,15 @@ private slots:
         for (const QString& rel : {SETTINGS, ROSTER, CONFIG_INI, CONFIG_JSON})
             if (!blocker.blocked.contains(rel))
                 written[rel] = written_marker(rel);
-        expect_only_written(before, snapshot(f.engine()), written);
+        Snapshot after = snapshot(f.engine());
+        // A rewritten roster leaves the file as it was beside it.
+        const QString backup = ROSTER + QStringLiteral(".bak");
+        QCOMPARE(after.count(backup), size_t(written.count(ROSTER)));
+        if (after.count(backup)) {
+            QCOMPARE(after.at(backup), before.at(ROSTER));
+            after.erase(backup);
+        }
+        expect_only_written(before, after, written);
         if (fault == QLatin1String("write fails midway"))
             for (const QString& rel : blocker.blocked)
                 QVERIFY2(box.text.contains(QDir::toNativeSeparators(f.engine_dir.file(rel))), qPrintable(rel));
@@ -93,7 +101,9 @@ private slots:
         f.dialogs.clear();
         f.find<QPushButton>("btn_save")->click();
         QCOMPARE(f.dialogs.single().kind, QString("info"));
-        QCOMPARE(f.dialogs.single().text, QString("All changes saved"));
+        // (The first rewrite of the roster also names its backup.)
+        QVERIFY(f.dialogs.single().text.startsWith("All changes saved"));
+        QCOMPARE(f.dialogs.single().text.contains("select.def.bak"), blocker.blocked.contains(ROSTER));
         for (const QString& rel : {SETTINGS, ROSTER, CONFIG_INI, CONFIG_JSON})
             QVERIFY2(f.engine_dir.read(rel).contains(written_marker(rel).toUtf8()), qPrintable(rel));
         QVERIFY(f.engine_dir.read(ROSTER).endsWith("[Options]\narcade.maxmatches = 6\n"));

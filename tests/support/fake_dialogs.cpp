@@ -1,5 +1,7 @@
 #include "fake_dialogs.h"
 
+#include <QUrl>
+
 namespace taviro_test {
 
 void FakeDialogs::info(QWidget*, const QString& title, const QString& text) { boxes.push_back({QStringLiteral("info"), title, text}); }
@@ -62,6 +64,12 @@ Box FakeDialogs::single() const
     if (boxes.size() == 1)
         return boxes.front();
     return {boxes.empty() ? QStringLiteral("none") : QStringLiteral("many"), {}, {}};
+}
+
+bool FakeDialogs::open_url(const QUrl& url)
+{
+    opened_urls << url.toString();
+    return open_url_answer;
 }
 
 } // namespace taviro_test

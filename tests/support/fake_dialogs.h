@@ -32,7 +32,12 @@ public:
     QString save_file(QWidget*, const QString& title, const QString& dir, const QString& filter,
                       const QString& default_suffix) override;
 
+    // Recorded; answered from open_url_answer.
+    bool open_url(const QUrl& url) override;
+
     std::vector<Box> boxes;
+    QStringList opened_urls;
+    bool open_url_answer = true;
     std::deque<bool> question_answers;
     std::deque<taviro::SaveChoice> save_choices;
     std::deque<QString> open_file_answers;

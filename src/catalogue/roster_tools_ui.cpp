@@ -1,0 +1,236 @@
+#include "roster_tools_ui.h"
+
+#include "app/filter_box_widget.h"
+#include "app/palette.h"
+#include "catalogue/roster_reorder.h"
+#include "catalogue/roster_view_widget.h"
+#include "common/row_filter_model.h"
+#include "i18n/translations.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace taviro {
+
+namespace {
+
+RowFilterModel* filter_of(const QTreeView* table)
+{
+    return table ? qobject_cast<RowFilterModel*>(table->model()) : nullptr;
+}
+
+// Selected view rows, in view order.
+std::vector<int> selected_view_rows(const QTreeView* table)
+{
+    std::vector<int> rows;
+    if (!table || !table->selectionModel())
+        return rows;
+    for (const QItemSelectionRange& range : table->selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            rows.push_back(r);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+// Applies an order of the visible rows to the whole table.
+void reorder_visible(TaviroConfigurator& app, QTreeView* table, const std::vector<int>& visible_order)
+{
+    RowFilterModel* filter = filter_of(table);
+    RosterTableModel* model = roster_model_of(table);
+    if (!filter || !model || is_identity(visible_order))
+        return;
+    model->reorder_rows(spread_order(model->rowCount(), filter->visible_source_rows(), visible_order));
+    if (table->currentIndex().isValid())
+        table->scrollTo(table->currentIndex());
+    // The match pages offer characters in the roster's order.
+    app.refresh_character_dropdowns();
+}
+
+QPushButton* tool_button(QWidget* side, const QString& object_name, bool fill_column)
+{
+    auto* b = new QPushButton(side);
+    b->setObjectName(object_name);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: #333; color: white; border: 0; padding: 5px 6px; margin: 4px; }"
+                                    "QPushButton:hover { background: #444; }"
+                                    "QPushButton:disabled { color: #777; }"));
+    if (!fill_column)
+        b->setMinimumWidth(b->fontMetrics().averageCharWidth() * 14 + 20);
+    return b;
+}
+
+} // namespace
+
+RosterTableModel* roster_model_of(const QTreeView* table)
+{
+    if (!table)
+        return nullptr;
+    if (RowFilterModel* filter = filter_of(table))
+        return qobject_cast<RosterTableModel*>(filter->sourceModel());
+    return qobject_cast<RosterTableModel*>(table->model());
+}
+
+std::vector<int> selected_source_rows(const QTreeView* table)
+{
+    std::vector<int> rows = selected_view_rows(table);
+    if (RowFilterModel* filter = filter_of(table)) {
+        for (int& r : rows)
+            r = filter->mapToSource(filter->index(r, 0)).row();
+        std::sort(rows.begin(), rows.end());
+    }
+    return rows;
+}
+
+void move_selected_rows(TaviroConfigurator& app, QTreeView* table, int step)
+{
+    RowFilterModel* filter = filter_of(table);
+    const std::vector<int> selected = selected_view_rows(table);
+    if (!filter || selected.empty() || step == 0)
+        return;
+    const int count = filter->rowCount();
+    reorder_visible(app, table, step < 0 ? move_up_order(count, selected) : move_down_order(count, selected));
+}
+
+void drop_selected_rows(TaviroConfigurator& app, QTreeView* table, int before)
+{
+    RowFilterModel* filter = filter_of(table);
+    const std::vector<int> selected = selected_view_rows(table);
+    if (!filter || selected.empty())
+        return;
+    reorder_visible(app, table, move_before_order(filter->rowCount(), selected, before));
+}
+
+void select_duplicate_rows(QTreeView* table)
+{
+    RowFilterModel* filter = filter_of(table);
+    RosterTableModel* model = roster_model_of(table);
+    if (!filter || !model || !table->selectionModel())
+        return;
+    QItemSelection selection;
+    QModelIndex first;
+    for (int r : model->later_duplicates()) {
+        const QModelIndex index = filter->mapFromSource(model->index(r, 0));
+        if (!index.isValid())
+            continue; // hidden by the filter: never selected, so never deleted
+        selection.select(index, index);
+        if (!first.isValid())
+            first = index;
+    }
+    table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (first.isValid()) {
+        table->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        table->scrollTo(first);
+    }
+}
+
+QMenu* roster_row_menu(TaviroConfigurator& app, QTreeView* table, int view_row)
+{
+    RowFilterModel* filter = filter_of(table);
+    RosterTableModel* model = roster_model_of(table);
+    if (!filter || !model || view_row < 0 || view_row >= filter->rowCount())
+        return nullptr;
+    const int row = filter->mapToSource(filter->index(view_row, 0)).row();
+    const RosterRowInfo& info = model->info(row);
+    const bool found = info.kind == EntryKind::File && !info.file_rel.isEmpty();
+    const QString file = found ? QDir::cleanPath(app.abs_from_rel(info.file_rel)) : QString();
+    const QString entry = model->cell(row, model->columnCount() - 1);
+
+    auto* menu = new QMenu(table);
+    menu->setObjectName(QStringLiteral("roster_row_menu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid #444; padding: 2px; }"
+                                       "QMenu::item { padding: 4px 18px; }"
+                                       "QMenu::item:selected { background: %3; }"
+                                       "QMenu::item:disabled { color: #777; }")
+                            .arg(QLatin1String(BG_PANEL), QLatin1String(FG_WHITE), QLatin1String(ACCENT)));
+    const auto open = [&app](const QString& title, const QString& target) {
+        if (!app.dialogs.open_url(QUrl::fromLocalFile(target)))
+            app.dialogs.warning(app.root, title, t(QStringLiteral("open_failed"), {{QStringLiteral("path"), QDir::toNativeSeparators(target)}}));
+    };
+    QAction* open_file = menu->addAction(t(QStringLiteral("open_def_file")));
+    open_file->setObjectName(QStringLiteral("act_open_def"));
+    open_file->setEnabled(found);
+    QObject::connect(open_file, &QAction::triggered, menu, [open, file] { open(t(QStringLiteral("open_def_file")), file); });
+    QAction* open_folder = menu->addAction(t(QStringLiteral("open_def_folder")));
+    open_folder->setObjectName(QStringLiteral("act_open_folder"));
+    open_folder->setEnabled(found);
+    QObject::connect(open_folder, &QAction::triggered, menu,
+                     [open, file] { open(t(QStringLiteral("open_def_folder")), QFileInfo(file).absolutePath()); });
+    QAction* copy = menu->addAction(t(QStringLiteral("copy_path")));
+    copy->setObjectName(QStringLiteral("act_copy_path"));
+    // A row that names no file copies its entry as written.
+    QObject::connect(copy, &QAction::triggered, menu, [file, entry] {
+        QGuiApplication::clipboard()->setText(file.isEmpty() ? entry : QDir::toNativeSeparators(file));
+    });
+    return menu;
+}
+
+QWidget* attach_roster_tools(TaviroConfigurator& app, RosterTableView* table, QWidget* side, ButtonKeyList& buttons,
+                             const QString& prefix)
+{
+    auto* filter = new RowFilterModel({0, table->model()->columnCount() - 1}, table);
+    QLineEdit* box = make_filter_box(table->parentWidget(), (prefix + QStringLiteral("_filter")).toLatin1().constData(), table, filter);
+    app.w.insert(prefix + QStringLiteral("_filter"), box);
+
+    // The new buttons go below the page's own, above the column's stretch.
+    auto* layout = static_cast<QVBoxLayout*>(side->layout());
+    const bool fill = prefix == QLatin1String("stage");
+    int at = int(buttons.size());
+    const auto add = [&](const char* name, const char* key) {
+        QPushButton* b = tool_button(side, prefix == QLatin1String("char") ? QStringLiteral("btn_char_") + QLatin1String(name)
+                                                                          : QStringLiteral("btn_stage_") + QLatin1String(name),
+                                     fill);
+        if (fill)
+            layout->insertWidget(at++, b);
+        else
+            layout->insertWidget(at++, b, 0, Qt::AlignHCenter);
+        buttons.emplace_back(b, QString::fromLatin1(key));
+        return b;
+    };
+    QPushButton* up = add("up", "move_up");
+    QPushButton* down = add("down", "move_down");
+    QPushButton* dups = add("dups", "select_duplicates");
+    QObject::connect(up, &QAbstractButton::clicked, table, [&app, table] { move_selected_rows(app, table, -1); });
+    QObject::connect(down, &QAbstractButton::clicked, table, [&app, table] { move_selected_rows(app, table, 1); });
+    QObject::connect(dups, &QAbstractButton::clicked, table, [table] { select_duplicate_rows(table); });
+
+    for (auto [key, step] : {std::pair{Qt::Key_Up, -1}, std::pair{Qt::Key_Down, 1}}) {
+        auto* action = new QAction(table);
+        action->setShortcut(QKeySequence(Qt::ALT | key));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(action, &QAction::triggered, table, [&app, table, step] { move_selected_rows(app, table, step); });
+        table->addAction(action);
+    }
+    QObject::connect(table, &RosterTableView::rows_dropped, table, [&app, table](int before) { drop_selected_rows(app, table, before); });
+
+    // Select duplicates is offered while the table holds any.
+    RosterTableModel* model = roster_model_of(table);
+    const auto update_dups = [model, dups] { dups->setEnabled(!model->later_duplicates().empty()); };
+    QObject::connect(model, &QAbstractItemModel::modelReset, dups, update_dups);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, dups, update_dups);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, dups, update_dups);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, dups, update_dups);
+    update_dups();
+
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(table, &QWidget::customContextMenuRequested, table, [&app, table](const QPoint& pos) {
+        const QModelIndex index = table->indexAt(pos);
+        if (QMenu* menu = roster_row_menu(app, table, index.row()))
+            menu->popup(table->viewport()->mapToGlobal(pos));
+    });
+    return with_filter_box(table->parentWidget(), box, table);
+}
+
+} // namespace taviro
