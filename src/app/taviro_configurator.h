@@ -29,6 +29,7 @@ class QLabel;
 class QLineEdit;
 class QMainWindow;
 class QPushButton;
+class QTimer;
 class QSpinBox;
 class QStackedLayout;
 class QStringListModel;
@@ -99,6 +100,9 @@ public:
     QString engine_folder_if_valid() const;
     // Starts the engine in the engine folder; shows launch_error on failure.
     bool launch_engine(const QStringList& args, bool report_errors = true);
+    // Single shot, 100 ms: redraws the bracket once the Tournament page has
+    // its final size (restarted by each switch to that page).
+    QTimer* bracket_redraw_timer = nullptr;
 
     QMainWindow* root;
     QString base_path;
