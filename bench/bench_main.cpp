@@ -3,7 +3,8 @@
 // the most; every I/O figure is printed beside its floor, the least I/O the
 // same work needs (bench_io_floor.h), measured in the same runs: floor and
 // program take turns, so a busy machine slows both alike.
-// Usage: QT_QPA_PLATFORM=offscreen taviro_bench ENGINE_FOLDER [CONFIGURATOR [SMALL_ENGINE_FOLDER]]
+// Usage: QT_QPA_PLATFORM=offscreen taviro_bench [--load-all-only] ENGINE_FOLDER [CONFIGURATOR [SMALL_ENGINE_FOLDER]]
+// --load-all-only measures Load All and its floors alone (for the scaling runs).
 // With the configurator executable and a one-character engine folder, the
 // start-up a user feels is measured from outside too (bench_black_box.h).
 #include "bench_black_box.h"
@@ -27,6 +28,7 @@
 #include <QStringListModel>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -206,6 +208,11 @@ std::optional<Stats> black_box(const QString& executable, const QString& big, co
 int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
+    const bool load_all_only = argc > 1 && std::strcmp(argv[1], "--load-all-only") == 0;
+    if (load_all_only) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s ENGINE_FOLDER [CONFIGURATOR [SMALL_ENGINE_FOLDER]]\n", argv[0]);
         return 2;
@@ -241,6 +248,17 @@ int main(int argc, char** argv)
         floor_unknown);
     const auto [load_known, load_known_floor] = measure_beside_floor([&] { return time_ms([&] { app.load_all(true); }); },
                                                                      [&] { load_all_floor(root, roster, {}); });
+
+    if (load_all_only) {
+        std::printf("Engine folder: %d characters in the roster\n\n", characters);
+        print_header();
+        print_vs_floor("Load All, names unknown (reads every .def)", load_unknown, load_unknown_floor);
+        print_vs_floor("Load All, names known", load_known, load_known_floor);
+        std::printf("per character: names unknown %.1f us (floor %.1f us), names known %.1f us (floor %.1f us)\n",
+                    1000 * load_unknown.median / characters, 1000 * load_unknown_floor.median / characters,
+                    1000 * load_known.median / characters, 1000 * load_known_floor.median / characters);
+        return 0;
+    }
 
     const std::string chars_folder = root + "/chars";
     const auto [automatic, automatic_floor_ms] = measure_beside_floor(
