@@ -1,10 +1,18 @@
 // Speed and memory of the configurator on a large engine folder (made by
-// generate_engine), each figure the median of 5 runs, printed beside the floor
-// measured in the same run: a minimal loop that walks the same tree and reads
-// the same definition files with plain open/read.
-// Usage: QT_QPA_PLATFORM=offscreen taviro_bench ENGINE_FOLDER
+// generate_engine). Each figure is the median of 5 runs with the least and
+// the most; every I/O figure is printed beside its floor, the least I/O the
+// same work needs (bench_io_floor.h), measured in the same runs: floor and
+// program take turns, so a busy machine slows both alike.
+// Usage: QT_QPA_PLATFORM=offscreen taviro_bench [--load-all-only] ENGINE_FOLDER [CONFIGURATOR [SMALL_ENGINE_FOLDER]]
+// --load-all-only measures Load All and its floors alone (for the scaling runs).
+// With the configurator executable and a one-character engine folder, the
+// start-up a user feels is measured from outside too (bench_black_box.h).
+#include "bench_black_box.h"
+#include "bench_io_floor.h"
+
 #include "app/message_dialogs.h"
 #include "app/taviro_configurator.h"
+#include "catalogue/roster_table_model.h"
 #include "common/row_table_model.h"
 #include "tournament/bracket_widget.h"
 #include "tournament/tournament_manager.h"
@@ -14,25 +22,24 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QTreeView>
 #include <QMainWindow>
 #include <QRadioButton>
 #include <QStringListModel>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #ifdef Q_OS_UNIX
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 #endif
 
-namespace fs = std::filesystem;
 using namespace taviro;
 
 namespace {
@@ -48,13 +55,18 @@ public:
     QString save_file(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
 };
 
-double median_ms(int runs, const std::function<double()>& once)
+constexpr int RUNS = 5;
+
+struct Stats {
+    double median = -1, min = -1, max = -1;
+};
+
+Stats stats_of(std::vector<double> v)
 {
-    std::vector<double> v;
-    for (int i = 0; i < runs; ++i)
-        v.push_back(once());
+    if (v.empty())
+        return {};
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return {v[v.size() / 2], v.front(), v.back()};
 }
 
 double time_ms(const std::function<void()>& f)
@@ -65,29 +77,23 @@ double time_ms(const std::function<void()>& f)
     return t.nsecsElapsed() / 1e6;
 }
 
-// The floor: walk `walk_root` and read every .def below `read_roots`.
-size_t read_floor(const fs::path& walk_root, const std::vector<fs::path>& read_roots)
+Stats measure(const std::function<double()>& once)
 {
-    size_t bytes = 0, entries = 0;
-    char buffer[1 << 16];
-    for (auto it = fs::recursive_directory_iterator(walk_root); it != fs::recursive_directory_iterator(); ++it)
-        ++entries;
-    for (const fs::path& r : read_roots) {
-        for (auto it = fs::recursive_directory_iterator(r); it != fs::recursive_directory_iterator(); ++it) {
-            if (it->path().extension() != ".def")
-                continue;
-#ifdef Q_OS_UNIX
-            const int fd = ::open(it->path().c_str(), O_RDONLY);
-            if (fd < 0)
-                continue;
-            ssize_t n;
-            while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-                bytes += size_t(n);
-            ::close(fd);
-#endif
-        }
+    std::vector<double> v;
+    for (int i = 0; i < RUNS; ++i)
+        v.push_back(once());
+    return stats_of(v);
+}
+
+// The program's figure and its floor, taking turns run by run.
+std::pair<Stats, Stats> measure_beside_floor(const std::function<double()>& program, const std::function<void()>& floor)
+{
+    std::vector<double> p, f;
+    for (int i = 0; i < RUNS; ++i) {
+        f.push_back(time_ms(floor));
+        p.push_back(program());
     }
-    return bytes + entries;
+    return {stats_of(p), stats_of(f)};
 }
 
 // Notes the first paint of the watched window.
@@ -107,34 +113,64 @@ struct Instance {
     std::unique_ptr<TaviroConfigurator> app;
 };
 
-void print_row(const char* what, double figure, double floor_or_goal, const char* unit, bool is_floor)
+std::string cell(Stats s, const char* unit)
 {
-    if (is_floor)
-        std::printf("| %-44s | %9.1f %s | %9.1f %s | %5.2fx |\n", what, figure, unit, floor_or_goal, unit, figure / floor_or_goal);
-    else
-        std::printf("| %-44s | %9.1f %s | goal %5.0f %s |   -   |\n", what, figure, unit, floor_or_goal, unit);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f %s (%.1f-%.1f)", s.median, unit, s.min, s.max);
+    return text;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void print_header()
 {
-    QApplication qapp(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s ENGINE_FOLDER\n", argv[0]);
-        return 2;
-    }
-    const QString engine = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    const fs::path root = engine.toStdString();
-    const QString program = QDir(engine).filePath(QStringLiteral("configurator_bench"));
-    QDir().mkpath(program);
-    const int runs = 5;
+    std::printf("| %-50s | %-26s | %-26s | %5s |\n", "figure (median of 5, min-max)", "measured", "floor / goal", "ratio");
+    std::printf("|%s|%s|%s|%s|\n", std::string(52, '-').c_str(), std::string(28, '-').c_str(), std::string(28, '-').c_str(),
+                std::string(7, '-').c_str());
+}
 
-    // Start-up to the first paint of the window (the silent Load All runs
-    // right after it), and on to the end of that Load All.
-    double full_startup = 0;
-    std::vector<double> fulls;
-    const double startup = median_ms(runs, [&] {
+void print_vs_floor(const char* what, Stats figure, Stats floor)
+{
+    std::printf("| %-50s | %-26s | %-26s | %4.2fx |\n", what, cell(figure, "ms").c_str(), cell(floor, "ms").c_str(),
+                figure.median / floor.median);
+}
+
+void print_vs_goal(const char* what, Stats figure, double goal, const char* unit)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "goal %.0f %s", goal, unit);
+    std::printf("| %-50s | %-26s | %-26s | %5s |\n", what, cell(figure, unit).c_str(), text, "-");
+}
+
+// The files Load All reads besides the roster: the definition file of every
+// roster entry that names one, as the resolver found it.
+std::vector<std::string> resolved_definition_files(const TaviroConfigurator& app)
+{
+    std::vector<std::string> files;
+    for (const RosterTableModel* model : {app.char_model, app.stage_model})
+        for (int r = 0; model && r < model->rowCount(); ++r)
+            if (model->info(r).kind == EntryKind::File)
+                files.push_back(QFile::encodeName(app.abs_from_rel(model->info(r).file_rel)).toStdString());
+    return files;
+}
+
+void forget_display_names(TaviroConfigurator& app)
+{
+    app.char_name_overrides.clear();
+    app.stage_name_overrides.clear();
+}
+
+// Start-up in this process, timed to the first paint and to the end of the
+// silent Load All. `first_start` removes the settings file before each run.
+struct StartUp {
+    Stats paint, done, floor;
+};
+
+StartUp measure_start_up(const QString& program, const QString& settings, bool first_start, const std::function<void()>& floor)
+{
+    std::vector<double> paints, dones, floors;
+    for (int i = 0; i < RUNS; ++i) {
+        if (first_start)
+            QFile::remove(settings);
+        floors.push_back(time_ms(floor));
         QElapsedTimer t;
         t.start();
         Instance in;
@@ -145,31 +181,96 @@ int main(int argc, char** argv)
         in.window.show();
         while (!watch.painted)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        const double painted = t.nsecsElapsed() / 1e6;
+        paints.push_back(t.nsecsElapsed() / 1e6);
         while (!in.app->start_up_complete)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        fulls.push_back(t.nsecsElapsed() / 1e6);
-        return painted;
-    });
-    std::sort(fulls.begin(), fulls.end());
-    full_startup = fulls[fulls.size() / 2];
+        dones.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return {stats_of(paints), stats_of(dones), stats_of(floors)};
+}
 
+// The executable's start-up in `big` minus the same in `small`, run by run.
+std::optional<Stats> black_box(const QString& executable, const QString& big, const QString& small, Stats* big_alone)
+{
+    std::vector<double> diffs, bigs;
+    for (int i = 0; i < RUNS; ++i) {
+        const auto b = time_until_settings_written(executable, big);
+        const auto s = time_until_settings_written(executable, small);
+        if (!b || !s)
+            return std::nullopt;
+        bigs.push_back(*b);
+        diffs.push_back(*b - *s);
+    }
+    *big_alone = stats_of(bigs);
+    return stats_of(diffs);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication qapp(argc, argv);
+    const bool load_all_only = argc > 1 && std::strcmp(argv[1], "--load-all-only") == 0;
+    if (load_all_only) {
+        --argc;
+        ++argv;
+    }
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s ENGINE_FOLDER [CONFIGURATOR [SMALL_ENGINE_FOLDER]]\n", argv[0]);
+        return 2;
+    }
+    const QString engine = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const std::string root = QFile::encodeName(engine).toStdString();
+    const std::string roster = root + "/data/select.def";
+    const QString program = QDir(engine).filePath(QStringLiteral("configurator_bench"));
+    const QString settings = QDir(program).filePath(QStringLiteral("Taviro_Configurator.ini"));
+    QDir().mkpath(program);
+    QFile::remove(settings);
+
+    // One Load All without known names gives the list of files the floor reads.
     Instance in;
     in.app = std::make_unique<TaviroConfigurator>(&in.window, program, QStringLiteral("en_US"), std::mt19937(1), in.dialogs);
     in.window.show();
     QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
     TaviroConfigurator& app = *in.app;
-
-    const double load_floor = median_ms(runs, [&] { return time_ms([&] { read_floor(root, {root / "chars", root / "stages"}); }); });
-    const double load_all = median_ms(runs, [&] { return time_ms([&] { app.load_all(true); }); });
+    const std::vector<std::string> definitions = resolved_definition_files(app);
     const int characters = app.char_model ? app.char_model->rowCount() : 0;
+    const FloorWork work = load_all_floor(root, roster, definitions);
 
-    const double auto_floor = median_ms(runs, [&] { return time_ms([&] { read_floor(root / "chars", {root / "chars"}); }); });
-    const double automatic = median_ms(runs, [&] {
-        app.char_model->clear();
-        return time_ms([&] { app.auto_add_characters(); });
-    });
+    // Names unknown: every definition file is read. Names known (from the
+    // settings file or an earlier Load All): none is; the listing of the
+    // tree tells which exist.
+    const auto floor_unknown = [&] { load_all_floor(root, roster, definitions); };
+    const auto floor_known = [&] { load_all_floor(root, roster, {QFile::encodeName(settings).toStdString()}); };
+    const auto [load_unknown, load_unknown_floor] = measure_beside_floor(
+        [&] {
+            forget_display_names(app);
+            return time_ms([&] { app.load_all(true); });
+        },
+        floor_unknown);
+    const auto [load_known, load_known_floor] = measure_beside_floor([&] { return time_ms([&] { app.load_all(true); }); },
+                                                                     [&] { load_all_floor(root, roster, {}); });
+
+    if (load_all_only) {
+        std::printf("Engine folder: %d characters in the roster\n\n", characters);
+        print_header();
+        print_vs_floor("Load All, names unknown (reads every .def)", load_unknown, load_unknown_floor);
+        print_vs_floor("Load All, names known", load_known, load_known_floor);
+        std::printf("per character: names unknown %.1f us (floor %.1f us), names known %.1f us (floor %.1f us)\n",
+                    1000 * load_unknown.median / characters, 1000 * load_unknown_floor.median / characters,
+                    1000 * load_known.median / characters, 1000 * load_known_floor.median / characters);
+        return 0;
+    }
+
+    const std::string chars_folder = root + "/chars";
+    const auto [automatic, automatic_floor_ms] = measure_beside_floor(
+        [&] {
+            app.char_model->clear();
+            forget_display_names(app);
+            return time_ms([&] { app.auto_add_characters(); });
+        },
+        [&] { automatic_floor(chars_folder); });
+    app.load_all(true); // the roster again, for the pages below
 
     // One keystroke in the Characters filter, until the table has painted:
     // typing "fighter 12" letter by letter, erasing it again, then "5" and
@@ -204,9 +305,6 @@ int main(int argc, char** argv)
             }
         }
     }
-    std::sort(keystrokes.begin(), keystrokes.end());
-    const double keystroke = keystrokes.empty() ? -1 : keystrokes[keystrokes.size() / 2];
-    const double keystroke_worst = keystrokes.empty() ? -1 : keystrokes.back();
 
     const QList<QComboBox*> boxes = [&] {
         QList<QComboBox*> out;
@@ -217,8 +315,8 @@ int main(int argc, char** argv)
     }();
     app.switch_tab(QStringLiteral("Quick Versus"));
     QCoreApplication::processEvents();
-    const double refresh = median_ms(runs, [&] { return time_ms([&] { app.refresh_character_dropdowns(); }); });
-    const double popup = boxes.isEmpty() ? -1 : median_ms(runs, [&] {
+    const Stats refresh = measure([&] { return time_ms([&] { app.refresh_character_dropdowns(); }); });
+    const Stats popup = boxes.isEmpty() ? Stats{} : measure([&] {
         QComboBox* box = boxes.first();
         const double ms = time_ms([&] {
             box->showPopup();
@@ -238,13 +336,24 @@ int main(int argc, char** argv)
             radio->click();
     for (int i = 0; i < 20 && i < int(tm.participant_slots.size()); ++i)
         tm.participant_slots[size_t(i)].combo->setEditText(QStringLiteral("Fighter %1").arg(i));
-    const double bracket = median_ms(runs, [&] {
+    const Stats bracket = measure([&] {
         return time_ms([&] {
             tm.draw();
             if (tm.canvas)
                 tm.canvas->grab();
         });
     });
+
+    // Start-up last, with the bench's own window closed.
+    in.app.reset();
+    QCoreApplication::processEvents();
+    const StartUp first = measure_start_up(program, settings, true, floor_unknown);
+    const StartUp later = measure_start_up(program, settings, false, floor_known);
+
+    std::optional<Stats> felt;
+    Stats felt_big;
+    if (argc > 3)
+        felt = black_box(QString::fromLocal8Bit(argv[2]), engine, QDir(QString::fromLocal8Bit(argv[3])).absolutePath(), &felt_big);
 
     long peak_kb = 0;
 #ifdef Q_OS_UNIX
@@ -253,19 +362,28 @@ int main(int argc, char** argv)
     peak_kb = usage.ru_maxrss;
 #endif
 
-    std::printf("Engine folder: %d characters in the roster, %d combo boxes sharing the choices\n\n", characters, int(boxes.size()));
-    std::printf("| %-44s | %12s | %14s | ratio |\n", "figure (median of 5)", "measured", "floor / goal");
-    std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(14, '-').c_str(), std::string(16, '-').c_str(), std::string(7, '-').c_str());
-    print_row("start-up to first paint", startup, 100, "ms", false);
-    print_row("start-up until silent Load All done (vs LA floor)", full_startup, load_floor, "ms", true);
-    print_row("Load All (floor: walk tree + read defs)", load_all, load_floor, "ms", true);
-    print_row("Automatic on chars/ (floor: walk + read)", automatic, auto_floor, "ms", true);
-    print_row("filter keystroke, median (incl. paint)", keystroke, 16, "ms", false);
-    print_row("filter keystroke, slowest after the first", keystroke_worst, 16, "ms", false);
-    print_row("filter keystroke, first (folds every row)", first_keystroke, 16, "ms", false);
-    print_row("refresh choices into all boxes", refresh, 20, "ms", false);
-    print_row("open a character popup", popup, 10, "ms", false);
-    print_row("draw and paint a 20-player bracket", bracket, 5, "ms", false);
-    print_row("peak memory", peak_kb / 1024.0, 150, "MB", false);
+    std::printf("Engine folder: %d characters in the roster, %d combo boxes sharing the choices\n", characters, int(boxes.size()));
+    if (has_io_floor())
+        std::printf("Floor: %zu folders listed (%zu names), %zu files read (%zu bytes), %zu screenpack and sound files found\n\n",
+                    work.folders, work.entries, work.files_read, work.bytes, work.found);
+    else
+        std::printf("Floor: not implemented on this system\n\n");
+    print_header();
+    print_vs_goal("start-up to first paint", first.paint, 100, "ms");
+    print_vs_floor("start-up until silent Load All done, first start", first.done, first.floor);
+    print_vs_floor("start-up until silent Load All done, names known", later.done, later.floor);
+    if (felt) {
+        print_vs_floor("executable: settings written, minus 1 character", *felt, first.floor);
+        std::printf("| %-50s | %-26s | %-26s | %5s |\n", "executable: settings written (alone)", cell(felt_big, "ms").c_str(), "", "-");
+    }
+    print_vs_floor("Load All, names unknown (reads every .def)", load_unknown, load_unknown_floor);
+    print_vs_floor("Load All, names known", load_known, load_known_floor);
+    print_vs_floor("Automatic on chars/, names unknown", automatic, automatic_floor_ms);
+    print_vs_goal("filter keystroke (incl. paint)", stats_of(keystrokes), 16, "ms");
+    print_vs_goal("filter keystroke, first (folds every row)", Stats{first_keystroke, first_keystroke, first_keystroke}, 16, "ms");
+    print_vs_goal("refresh choices into all boxes", refresh, 20, "ms");
+    print_vs_goal("open a character popup", popup, 10, "ms");
+    print_vs_goal("draw and paint a 20-player bracket", bracket, 5, "ms");
+    print_vs_goal("peak memory", Stats{peak_kb / 1024.0, peak_kb / 1024.0, peak_kb / 1024.0}, 150, "MB");
     return 0;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds in Release, writes a large engine folder (once) and runs the benchmark
-# offscreen. Usage: scripts/bench.sh [characters]
+# Builds in Release, writes a large engine folder and a one-character one
+# (once each) and runs the benchmark offscreen, the configurator executable
+# included. Usage: scripts/bench.sh [characters] [--load-all-only]
+# (--load-all-only: Load All and its floors alone, for the scaling runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,5 +13,8 @@ folder="$build_dir/bench-engine-$characters"
 if [ ! -f "$folder/data/select.def" ]; then
   "$build_dir/bench/generate_engine" "$folder" "$characters" scripts/demo-assets/preview.png
 fi
-rm -f "$folder/configurator_bench/Taviro_Configurator.ini"
-QT_QPA_PLATFORM=offscreen "$build_dir/bench/taviro_bench" "$folder"
+small="$build_dir/bench-engine-1"
+if [ ! -f "$small/data/select.def" ]; then
+  "$build_dir/bench/generate_engine" "$small" 1 scripts/demo-assets/preview.png
+fi
+QT_QPA_PLATFORM=offscreen "$build_dir/bench/taviro_bench" ${2:-} "$folder" "$build_dir/TaviroConfigurator" "$small"

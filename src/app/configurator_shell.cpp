@@ -63,6 +63,14 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
     tourney = std::make_unique<TournamentManager>(*this);
     settings_file = QDir(program_folder).filePath(QString::fromLatin1(SETTINGS_FILE_NAME));
     char_choices_model = new QStringListModel(this);
+    bracket_redraw_timer = new QTimer(this);
+    bracket_redraw_timer->setObjectName(QStringLiteral("bracket_redraw_timer"));
+    bracket_redraw_timer->setSingleShot(true);
+    bracket_redraw_timer->setInterval(100);
+    connect(bracket_redraw_timer, &QTimer::timeout, this, [this] {
+        if (_current_tab == QLatin1String("Tournament"))
+            tourney->redraw_bracket();
+    });
 
     start_up_deferred = load == StartUpLoad::AfterFirstPaint;
     auto_detect_folder();
@@ -354,10 +362,7 @@ void TaviroConfigurator::switch_tab(const QString& name)
         restore_screenpack_ui();
     if (name == QLatin1String("Tournament")) {
         tourney->update_slot_visibility();
-        QTimer::singleShot(100, this, [this] {
-            if (_current_tab == QLatin1String("Tournament"))
-                tourney->redraw_bracket();
-        });
+        bracket_redraw_timer->start();
     }
 }
 

@@ -29,6 +29,7 @@ class QLabel;
 class QLineEdit;
 class QMainWindow;
 class QPushButton;
+class QTimer;
 class QSpinBox;
 class QStackedLayout;
 class QStringListModel;
@@ -106,6 +107,9 @@ public:
     // START shows a running match and Play and Preview rest while one runs.
     void update_launch_buttons();
     class EngineWatch* engine_watch = nullptr;
+    // Single shot, 100 ms: redraws the bracket once the Tournament page has
+    // its final size (restarted by each switch to that page).
+    QTimer* bracket_redraw_timer = nullptr;
 
     QMainWindow* root;
     QString base_path;

@@ -3,8 +3,8 @@
 #include "i18n/translations.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace taviro {
 
@@ -12,21 +12,38 @@ std::optional<QByteArray> read_file(const QString& path, qint64 max_bytes, QStri
 {
     if (path.isEmpty())
         return std::nullopt;
+    // Unbuffered: one read straight into the result, no copy through a buffer.
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = f.errorString();
         return std::nullopt;
     }
-    // Opening a folder succeeds on some systems; only regular files count.
-    if (f.isSequential() || QFileInfo(path).isDir()) {
+    // QFile refuses to open a folder (with the system's reason); a pipe or a
+    // device opens but is no regular file. The type comes from the open.
+    if (f.isSequential()) {
         if (error) {
-            f.read(1); // the system's own reason, where reading a folder fails
+            f.read(1); // the system's own reason, where reading fails
             *error = f.error() != QFileDevice::NoError ? f.errorString() : t(QStringLiteral("reason_is_folder"));
         }
         return std::nullopt;
     }
-    QByteArray bytes = max_bytes < 0 ? f.readAll() : f.read(max_bytes);
+    QByteArray bytes;
+    if (max_bytes < 0) {
+        bytes = f.readAll();
+    } else {
+        // Sized by the file, not by the limit: a 16 MB limit must not
+        // allocate 16 MB for a 300-byte file.
+        bytes.resize(std::min(f.size(), max_bytes));
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const qint64 n = f.read(bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        bytes.truncate(done);
+    }
     if (f.error() != QFileDevice::NoError) {
         if (error)
             *error = f.errorString();

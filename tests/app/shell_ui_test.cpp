@@ -10,7 +10,8 @@
 #include "tournament/bracket_widget.h"
 #include "tournament/tournament_manager.h"
 
-#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTimer>
 
 #include <QComboBox>
 #include <QDir>
@@ -132,20 +133,30 @@ private slots:
         QCOMPARE(f.window->windowTitle(), TITLE + "  [Taviro Config.ini]");
     }
 
-    void tournament_bracket_is_redrawn_100_ms_after_the_page_is_shown()
+    void tournament_bracket_is_redrawn_by_a_timer_after_the_page_is_shown()
     {
         AppFixture f;
         auto& app = f.start();
         auto* canvas = f.find<taviro::BracketCanvas>("bracket_canvas");
         QVERIFY(canvas);
-        QElapsedTimer clock;
-        clock.start();
-        app.switch_tab("Tournament");
+        QTimer* timer = app.bracket_redraw_timer;
+        QCOMPARE(timer->interval(), 100);
+        QVERIFY(timer->isSingleShot());
+        QSignalSpy fired(timer, &QTimer::timeout);
+
         canvas->set_items({});
-        QCoreApplication::processEvents();
+        app.switch_tab("Tournament");
+        QVERIFY(canvas->items().empty()); // not drawn by the switch itself
+        QVERIFY(timer->isActive());
+        QVERIFY(fired.wait(10000));
+        QVERIFY(!canvas->items().empty());
+
+        // Left before the timer fired: nothing is drawn.
+        canvas->set_items({});
+        app.switch_tab("Tournament");
+        app.switch_tab("Characters");
+        QVERIFY(fired.wait(10000));
         QVERIFY(canvas->items().empty());
-        QTRY_VERIFY_WITH_TIMEOUT(!canvas->items().empty(), 2000);
-        QVERIFY(clock.elapsed() >= 90);
     }
 
     void language_switch_relabels_and_is_saved()

@@ -58,6 +58,24 @@ private slots:
         QVERIFY(!read_file(dir.file("folder")).has_value());
         QVERIFY(!write_file_atomic(dir.file("missing/deeper/file"), "x", &error));
     }
+
+    void read_file_reads_up_to_the_limit()
+    {
+        taviro_test::TempDir dir;
+        const QString file = dir.write("ten.txt", "0123456789");
+        QCOMPARE(*read_file(file), QByteArray("0123456789"));
+        QCOMPARE(*read_file(file, 4), QByteArray("0123"));
+        QCOMPARE(*read_file(file, 10), QByteArray("0123456789"));
+        QCOMPARE(*read_file(file, 16 * 1024 * 1024), QByteArray("0123456789"));
+        QCOMPARE(read_file(file, 0)->size(), 0);
+        QString error;
+        QVERIFY(!read_file(dir.file("missing.txt"), 4, &error));
+        QVERIFY(!error.isEmpty());
+        dir.mkdir("folder");
+        error.clear();
+        QVERIFY(!read_file(dir.file("folder"), 4, &error));
+        QVERIFY(!error.isEmpty());
+    }
 };
 
 TAVIRO_TEST(TextCodecTest)
