@@ -1,5 +1,6 @@
 #include "engine_launch.h"
 
+#include "common/platform.h"
 #include "i18n/translations.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ QString resolve_engine_executable(const QString& engine_folder)
     if (engine_folder.isEmpty())
         return {};
     const QDir dir(engine_folder);
-    for (const char* name : {"Taviro.exe", "Taviro"}) {
+    for (const char* name : platform::ENGINE_EXECUTABLE_NAMES) {
         const QString candidate = dir.filePath(QString::fromLatin1(name));
         const QFileInfo info(candidate);
         if (info.exists() && info.isFile())

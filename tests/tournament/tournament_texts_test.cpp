@@ -21,7 +21,7 @@ TournamentState drawn(const std::vector<ParticipantEntry>& rows)
     return s;
 }
 
-QByteArray platform(QByteArray text)
+QByteArray native_newlines(QByteArray text)
 {
     return text.replace("\n", NEWLINE);
 }
@@ -73,7 +73,7 @@ private slots:
     void saved_bracket_right_after_drawing()
     {
         const TournamentState s = drawn({{"Ryu", true}, {"Ken", false}, {"Guile", false}});
-        const QByteArray expected = platform(R"({
+        const QByteArray expected = native_newlines(R"({
   "bracket": [
     [
       [
