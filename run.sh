@@ -4,7 +4,7 @@
 # that start-up finds the engine in the parent folder.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
+scripts/install-deps.sh fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
 scripts/build.sh
 build_dir=${BUILD_DIR:-build}
 demo="$build_dir/demo-engine"

@@ -3,7 +3,7 @@
 # the demo engine folder. Usage: scripts/screenshots.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh xvfb imagemagick xauth fonts-noto-color-emoji fonts-dejavu-core >/dev/null
+scripts/install-deps.sh xvfb imagemagick xauth fonts-noto-color-emoji fonts-dejavu-core fonts-noto-cjk >/dev/null
 build_dir=${1:-${BUILD_DIR:-build}}
 [ -x "$build_dir/TaviroConfigurator" ] || scripts/build.sh
 out=docs/screenshots

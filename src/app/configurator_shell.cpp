@@ -6,6 +6,7 @@
 #include "app/palette.h"
 #include "app/resize_watcher_widget.h"
 #include "app/settings_file.h"
+#include "app/window_keys_ui.h"
 #include "catalogue/roster_resolver.h"
 #include "i18n/languages.h"
 #include "common/row_table_model.h"
@@ -69,6 +70,9 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
     setup_style();
     build_ui();
     apply_language();
+    watch_unsaved_changes();
+    install_keyboard_shortcuts();
+    update_first_start_banner();
     if (load == StartUpLoad::Immediate) {
         complete_start_up();
         return;
@@ -124,7 +128,7 @@ void TaviroConfigurator::setup_style()
         "QScrollBar::handle { background: #444; min-height: 20px; min-width: 20px; border-radius: 3px; }"
         "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
         "QToolTip { background: #222; color: white; border: 1px solid #444; }")
-        .arg(QLatin1String(ACCENT), QLatin1String(FG_WHITE), QLatin1String(BG_DARK));
+        .arg(QLatin1String(ACCENT), QLatin1String(FG_WHITE), QLatin1String(BG_DARK)) + focus_ring_rules();
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         app->setStyleSheet(sheet);
 }
@@ -328,7 +332,9 @@ QString TaviroConfigurator::_tab_key(const QString& name)
 
 void TaviroConfigurator::update_title()
 {
-    root->setWindowTitle(QString::fromUtf8(APP_TITLE_BASE) + QStringLiteral("  [") + t(_tab_key(_current_tab)) + QLatin1Char(']'));
+    // A leading asterisk marks roster edits that only Save writes.
+    const QString marker = roster_modified() ? QStringLiteral("*") : QString();
+    root->setWindowTitle(marker + QString::fromUtf8(APP_TITLE_BASE) + QStringLiteral("  [") + t(_tab_key(_current_tab)) + QLatin1Char(']'));
 }
 
 void TaviroConfigurator::switch_tab(const QString& name)
@@ -358,22 +364,7 @@ void TaviroConfigurator::switch_tab(const QString& name)
 void TaviroConfigurator::top_action(const QString& action)
 {
     if (action == QLatin1String("Save")) {
-        // Every write runs; any failure is reported instead of a false success.
-        QStringList failures;
-        QString reason;
-        if (!save_settings(&reason))
-            failures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(settings_file), reason);
-        reason.clear();
-        if (!write_engine_motif(&reason))
-            failures << reason;
-        reason.clear();
-        QString roster_note;
-        if (!save_roster(&reason, &roster_note))
-            failures << reason;
-        if (failures.isEmpty())
-            dialogs.info(root, t(QStringLiteral("save")), roster_note.isEmpty() ? t(QStringLiteral("saved")) : roster_note);
-        else
-            dialogs.error(root, t(QStringLiteral("error")), failures.join(QLatin1Char('\n')));
+        save_all();
     } else if (action == QLatin1String("Play")) {
         play_normal();
     }
@@ -402,7 +393,7 @@ void TaviroConfigurator::play_normal()
         return;
     }
     if (resolve_engine_executable(base_path).isEmpty()) {
-        dialogs.error(root, t(QStringLiteral("error")), t(QStringLiteral("exe_not_found")));
+        report_missing_engine();
         return;
     }
     QStringList args;
@@ -417,6 +408,7 @@ void TaviroConfigurator::set_base_path(const QString& folder)
     base_path = folder;
     if (changed)
         forget_roster();
+    update_first_start_banner();
 }
 
 void TaviroConfigurator::set_exe_display(const QString& name)
@@ -431,6 +423,8 @@ void TaviroConfigurator::browse_executable()
     const QString file = dialogs.open_file(root, t(QStringLiteral("browse")), base_path,
                                            QStringLiteral("Taviro (Taviro.exe Taviro);;") + t(QStringLiteral("filter_all")) + QStringLiteral(" (*.*)"));
     if (file.isEmpty())
+        return;
+    if (!settle_unsaved_roster(true))
         return;
     const QFileInfo info(file);
     set_base_path(info.absolutePath());
@@ -464,6 +458,9 @@ void TaviroConfigurator::load_all(bool silent)
             dialogs.error(root, t(QStringLiteral("error")), t(QStringLiteral("invalid_folder")));
         return;
     }
+    // Re-reading the roster would throw away its unsaved edits.
+    if (!silent && !settle_unsaved_roster(true))
+        return;
     const QDir dir(base_path);
     // One resolver for the whole Load All: each folder is listed once.
     RosterResolver resolver(base_path);

@@ -19,13 +19,21 @@
 
 namespace taviro {
 
+QStringList engine_executable_names()
+{
+    QStringList names;
+    for (const char* name : platform::ENGINE_EXECUTABLE_NAMES)
+        names << QString::fromLatin1(name);
+    return names;
+}
+
 QString resolve_engine_executable(const QString& engine_folder)
 {
     if (engine_folder.isEmpty())
         return {};
     const QDir dir(engine_folder);
-    for (const char* name : platform::ENGINE_EXECUTABLE_NAMES) {
-        const QString candidate = dir.filePath(QString::fromLatin1(name));
+    for (const QString& name : engine_executable_names()) {
+        const QString candidate = dir.filePath(name);
         const QFileInfo info(candidate);
         if (info.exists() && info.isFile())
             return info.absoluteFilePath();

@@ -7,6 +7,9 @@
 
 namespace taviro {
 
+// The file names the engine executable is looked for under, in order.
+QStringList engine_executable_names();
+
 // "Taviro.exe" in the engine folder, else "Taviro"; the full path, or empty
 // when there is none or no engine folder is set.
 QString resolve_engine_executable(const QString& engine_folder);

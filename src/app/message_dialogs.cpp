@@ -45,6 +45,24 @@ bool QtDialogs::question(QWidget* parent, const QString& title, const QString& t
     return box.exec() == QMessageBox::Yes;
 }
 
+SaveChoice QtDialogs::ask_save(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.button(QMessageBox::Save)->setText(t(QStringLiteral("box_save")));
+    box.button(QMessageBox::Discard)->setText(t(QStringLiteral("box_discard")));
+    box.button(QMessageBox::Cancel)->setText(t(QStringLiteral("box_cancel")));
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
 QString QtDialogs::open_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, title, dir, filter);

@@ -9,6 +9,9 @@ class QWidget;
 
 namespace taviro {
 
+// The answer to "save the unsaved changes first?".
+enum class SaveChoice { Save, Discard, Cancel };
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -17,6 +20,9 @@ public:
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
     // A Yes/No question; true for Yes. Seams that never ask answer No.
     virtual bool question(QWidget* /*parent*/, const QString& /*title*/, const QString& /*text*/) { return false; }
+    // Save / Discard / Cancel before unsaved changes would be lost. Seams
+    // that never ask answer Cancel, which loses nothing.
+    virtual SaveChoice ask_save(QWidget* /*parent*/, const QString& /*title*/, const QString& /*text*/) { return SaveChoice::Cancel; }
     // Each returns an empty result when the user cancels. `filter` uses Qt's
     // "Name (*.a *.b);;Other (*)" form.
     virtual QString open_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter) = 0;
@@ -32,6 +38,7 @@ public:
     void warning(QWidget* parent, const QString& title, const QString& text) override;
     void error(QWidget* parent, const QString& title, const QString& text) override;
     bool question(QWidget* parent, const QString& title, const QString& text) override;
+    SaveChoice ask_save(QWidget* parent, const QString& title, const QString& text) override;
     QString open_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter) override;
     QStringList open_files(QWidget* parent, const QString& title, const QString& dir, const QString& filter) override;
     QString save_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter,

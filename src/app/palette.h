@@ -14,6 +14,8 @@ inline constexpr char ACCENT[] = "#3a7bd5";
 inline constexpr char BLUE[] = "#1e3a5f";
 inline constexpr char RED[] = "#5f1e1e";
 inline constexpr char BRACKET_BG[] = "#3a3a3a";
+// The keyboard focus ring: amber stands out on the dark, accent and white backgrounds.
+inline constexpr char FOCUS_RING[] = "#ffbf3f";
 
 // "Segoe UI" where it exists; Qt falls back to the system sans elsewhere.
 inline constexpr char UI_FONT[] = "Segoe UI";

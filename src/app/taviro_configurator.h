@@ -138,6 +138,27 @@ public:
     // True once a roster file was read in this run (see save_settings).
     bool roster_loaded = false;
 
+    // --- Save, unsaved roster edits (src/app/configurator_save.cpp)
+    // The top bar's Save. True when everything was written and no roster
+    // edit is left unsaved.
+    bool save_all();
+    // Before unsaved roster edits would be lost: asks Save / Discard / Cancel.
+    // True when it is safe to go on (saved, discarded, or nothing to lose);
+    // `forget_on_discard` drops the edits from the tables on Discard.
+    bool settle_unsaved_roster(bool forget_on_discard);
+    // Keeps the title's unsaved marker and the close question in step.
+    void watch_unsaved_changes();
+    // The missing-executable message, offering Browse.
+    void report_missing_engine();
+
+    // --- First start and keyboard (src/app/configurator_first_start.cpp, configurator_keys.cpp)
+    // Shows the first-start banner while no engine folder is set.
+    void update_first_start_banner();
+    void install_keyboard_shortcuts();
+    // Shows the page `step` places after (or before) the current one, wrapping.
+    void step_page(int step);
+    QWidget* first_start_banner = nullptr;
+
     // --- Settings file (src/app/configurator_settings.cpp)
     void load_settings();
     // Returns false (with the reason) when the file could not be written.

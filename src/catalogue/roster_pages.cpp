@@ -90,7 +90,9 @@ QFrame* make_page(TaviroConfigurator& app, const QString& page_name, QWidget** s
     page->setStyleSheet(QStringLiteral("#page_%1 { background: %2; }").arg(page_name, QLatin1String(BG_DARK)));
     auto* column = new QFrame(page);
     column->setObjectName(QStringLiteral("side_") + page_name);
-    column->setFixedWidth(140);
+    // 140 wide, wider only when a language's button text needs it.
+    column->setMinimumWidth(140);
+    column->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     *side = column;
     app.pages.insert(page_name, page);
     return page;
@@ -114,7 +116,7 @@ ButtonKeyList make_side_buttons(QWidget* column, const std::vector<SideButton>& 
         if (fill_column)
             layout->addWidget(b);
         else {
-            b->setFixedWidth(b->fontMetrics().averageCharWidth() * 14 + 20);
+            b->setMinimumWidth(b->fontMetrics().averageCharWidth() * 14 + 20);
             layout->addWidget(b, 0, Qt::AlignHCenter);
         }
         out.emplace_back(b, QString::fromLatin1(entry.key));
@@ -207,6 +209,8 @@ void TaviroConfigurator::build_characters_page()
     code_page_label->setWordWrap(true);
     roster_code_page_combo = new QComboBox(side);
     roster_code_page_combo->setObjectName(QStringLiteral("roster_code_page"));
+    roster_code_page_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    roster_code_page_combo->setMinimumContentsLength(16);
     code_page_label->setBuddy(roster_code_page_combo);
     w.insert(QStringLiteral("lbl_roster_code_page"), code_page_label);
     auto* side_layout = static_cast<QVBoxLayout*>(side->layout());
@@ -253,6 +257,14 @@ void TaviroConfigurator::relabel_roster_pages()
         char_model->set_headers({t(QStringLiteral("name")), t(QStringLiteral("stage")), t(QStringLiteral("order")), t(QStringLiteral("path"))});
     if (stage_model)
         stage_model->set_headers({t(QStringLiteral("name")), t(QStringLiteral("path"))});
+    // A column is never narrower than its heading in the current language.
+    for (QTreeView* tree : {char_tree, stage_tree}) {
+        if (!tree)
+            continue;
+        QHeaderView* header = tree->header();
+        for (int c = 0; c + 1 < header->count(); ++c)
+            header->resizeSection(c, std::max(header->sectionSize(c), header->sectionSizeHint(c)));
+    }
     if (char_tree)
         char_tree->setAccessibleName(t(QStringLiteral("tab_characters")));
     if (stage_tree)

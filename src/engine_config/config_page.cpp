@@ -146,6 +146,10 @@ void TaviroConfigurator::save_config_ini()
         dialogs.warning(root, t(QStringLiteral("error")), t(QStringLiteral("select_exe_first")));
         return;
     }
+    if (!QFileInfo(base_path).isDir()) {
+        dialogs.error(root, t(QStringLiteral("error")), t(QStringLiteral("invalid_folder")));
+        return;
+    }
     const ConfigPaths paths = _config_paths(base_path);
     QString reason;
     if (!make_folder(paths.save_folder, &reason)) {
@@ -179,6 +183,12 @@ bool TaviroConfigurator::write_engine_motif(QString* error)
 {
     if (base_path.isEmpty())
         return true;
+    // Writing save/ into a vanished engine folder would create it again.
+    if (!QFileInfo(base_path).isDir()) {
+        if (error)
+            *error = t(QStringLiteral("invalid_folder"));
+        return false;
+    }
     QString motif;
     if (active_motif_path && !active_motif_path->isEmpty())
         motif = *active_motif_path;

@@ -3,6 +3,7 @@
 #include "app/taviro_configurator.h"
 
 #include "app/palette.h"
+#include "app/window_keys_ui.h"
 #include "i18n/translations.h"
 
 #include <QFont>
@@ -33,8 +34,9 @@ QTextEdit* make_guide_text(QWidget* parent, const QString& title, const QString&
     text->setFrameShape(QFrame::NoFrame);
     text->setLineWrapMode(QTextEdit::WidgetWidth);
     text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    text->setStyleSheet(QStringLiteral("QTextEdit { background: %1; color: %2; border: none; font-family: '%3'; font-size: 10pt; }")
-                            .arg(QLatin1String(GUIDE_BG), QLatin1String(GUIDE_FG), QLatin1String(UI_FONT)));
+    text->setStyleSheet(QStringLiteral("QTextEdit { background: %1; color: %2; border: none; font-family: '%3'; font-size: 10pt; }"
+                                       "QTextEdit:focus { border: 2px solid %4; }")
+                            .arg(QLatin1String(GUIDE_BG), QLatin1String(GUIDE_FG), QLatin1String(UI_FONT), QLatin1String(FOCUS_RING)));
     // Plain text: a guide is never interpreted as markup.
     text->setAcceptRichText(false);
     QTextCursor cursor(text->document());
@@ -77,13 +79,14 @@ QWidget* TaviroConfigurator::_guide(const QString& title, const QString& body)
     close->setStyleSheet(QStringLiteral("QPushButton { background: #444; color: white; border: none; padding: 5px 8px;"
                                         " font-family: '%1'; font-size: 10pt; }"
                                         "QPushButton:hover { background: #555; }"
-                                        "QPushButton:focus { outline: 1px dotted #aaa; }")
-                             .arg(QLatin1String(UI_FONT)));
+                                        "QPushButton:focus { outline: 2px solid %2; }")
+                             .arg(QLatin1String(UI_FONT), QLatin1String(FOCUS_RING)));
     close->setFont(QFont(QString::fromLatin1(UI_FONT), 10));
     close->setMinimumWidth(close->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12 + 16);
     QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
     layout->addWidget(close, 0, Qt::AlignHCenter);
 
+    close_on_escape(window);
     window->show();
     return window;
 }

@@ -22,7 +22,7 @@ TextList overlay_ru()
         {"language", "Язык:"},
         {"start", "СТАРТ"},
         {"new_match", "Новый бой"},
-        {"team_mode", "Командный режим"},
+        {"team_mode", "Режим"},
         {"difficulty", "Сложность"},
         {"rounds", "Раунды"},
         {"time", "Время"},
@@ -120,6 +120,15 @@ TextList overlay_ru()
         {"box_ok", "ОК"},
         {"box_yes", "Да"},
         {"box_no", "Нет"},
+        {"box_save", "Сохранить"},
+        {"box_discard", "Не сохранять"},
+        {"box_cancel", "Отмена"},
+        {"unsaved_title", "Несохранённые изменения"},
+        {"unsaved_roster", "В списках персонажей и арен есть несохранённые изменения. Сохранить их сначала?"},
+        {"nothing_to_save", "Папка движка ещё не выбрана, сохранять нечего. Нажмите {browse} и выберите исполняемый файл движка (Taviro.exe или Taviro)."},
+        {"first_start_title", "Папка движка ещё не выбрана"},
+        {"first_start_text", "Выберите исполняемый файл движка (Taviro.exe или Taviro), чтобы загрузить ростер, скринпаки и настройки."},
+        {"exe_missing", "В {folder} не найден исполняемый файл движка (искали {names}). Выбрать его сейчас кнопкой {browse}?"},
         {"select_system_def", "Выберите system.def"},
         {"select_lifebar", "Выберите LifeBar (fight.def)"},
         {"sp_preview", "Превью скринпака"},
@@ -160,7 +169,7 @@ TextList overlay_ru()
         {"roster_kept_outside", "Ростер не сохранён: {path} изменён другой программой. Нажмите «{load_all}», чтобы перечитать его."},
         {"roster_unencodable", "Ростер не сохранён: {path} записан в {code_page}, где нельзя сохранить: {text}"},
         {"roster_code_page", "Кодировка ростера"},
-        {"roster_code_page_auto", "Автоматически ({code_page})"},
+        {"roster_code_page_auto", "Авто ({code_page})"},
     };
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/palette.h"
 #include "app/taviro_configurator.h"
+#include "app/window_keys_ui.h"
 #include "common/file_paths.h"
 #include "common/row_table_model.h"
 #include "i18n/relabel_window.h"
@@ -177,6 +178,17 @@ void TaviroConfigurator::enlarge_sp_preview()
                      t(QStringLiteral("no_image_support")));
         return;
     }
+    // One enlarged view at a time: a click while it is open brings it forward
+    // (showing the image now selected).
+    QWidget* open_window = nullptr;
+    for (QWidget* candidate : root->findChildren<QWidget*>(QStringLiteral("sp_preview_window"), Qt::FindDirectChildrenOnly))
+        if (candidate->isVisible())
+            open_window = candidate;
+    if (open_window && open_window->property("image_path").toString() == *_sp_preview_path) {
+        open_window->raise();
+        open_window->activateWindow();
+        return;
+    }
     // Header and pixels are both decoded before a window opens, so a broken
     // file is reported instead of showing an empty window.
     QImageReader reader(*_sp_preview_path);
@@ -194,8 +206,11 @@ void TaviroConfigurator::enlarge_sp_preview()
         }
     }
     sp_photo_large = image;
+    if (open_window)
+        open_window->close();
 
     auto* window = new QWidget(root, Qt::Dialog);
+    window->setProperty("image_path", *_sp_preview_path);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setObjectName(QStringLiteral("sp_preview_window"));
     window->setWindowTitle(last_component(*_sp_preview_path));
@@ -220,6 +235,7 @@ void TaviroConfigurator::enlarge_sp_preview()
         picture->setAccessibleName(t(QStringLiteral("enlarged_preview")));
         close->setText(t(QStringLiteral("close")));
     });
+    close_on_escape(window);
     window->show();
 }
 

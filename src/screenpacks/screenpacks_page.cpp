@@ -184,7 +184,9 @@ void TaviroConfigurator::build_screenpacks_page()
     lifebar_entry = new QLineEdit(lifebar_path, info);
     lifebar_entry->setObjectName(QStringLiteral("lifebar_entry"));
     lifebar_entry->setFrame(false);
-    lifebar_entry->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: white; border: 0; padding: 3px 4px; }").arg(QLatin1String(BG_DARK)));
+    lifebar_entry->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: white; border: 0; padding: 3px 4px; }"
+                                                "QLineEdit:focus { border: 2px solid %2; }")
+                                     .arg(QLatin1String(BG_DARK), QLatin1String(FOCUS_RING)));
     lifebar_entry->setFixedWidth(lifebar_entry->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 48 + 10);
     connect(lifebar_entry, &QLineEdit::textChanged, this, [this](const QString& text) { lifebar_path = text; });
     auto* browse = new QPushButton(info);

@@ -160,7 +160,8 @@ QWidget* open_stats_window(QWidget* parent, std::function<QString()> text)
     area->setObjectName(QStringLiteral("stats_text"));
     area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     area->setWordWrapMode(QTextOption::WordWrap);
-    area->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #1e1e1e; color: #e0e0e0; border: 0; padding: 10px 12px; }"));
+    area->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #1e1e1e; color: #e0e0e0; border: 0; padding: 10px 12px; }"
+                                       "QPlainTextEdit:focus { border: 2px solid %1; }").arg(QLatin1String(FOCUS_RING)));
     // A fixed-pitch fallback keeps the columns aligned where Consolas is missing.
     QFont mono(QStringLiteral("Consolas"), 11);
     mono.setStyleHint(QFont::TypeWriter);

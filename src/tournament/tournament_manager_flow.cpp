@@ -83,7 +83,7 @@ void TournamentManager::fight()
 
     const QString exe = resolve_engine_executable(app.base_path);
     if (exe.isEmpty()) {
-        app.dialogs.error(app.root, t(QStringLiteral("error")), t(QStringLiteral("exe_not_found")));
+        app.report_missing_engine();
         return;
     }
     const auto [stage_name, stage_path] = _get_random_stage();

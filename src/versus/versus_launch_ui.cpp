@@ -47,7 +47,7 @@ MatchSetup page_state(const TaviroConfigurator& app)
 void TaviroConfigurator::start_match()
 {
     if (resolve_engine_executable(base_path).isEmpty()) {
-        dialogs.error(root, t(QStringLiteral("error")), t(QStringLiteral("exe_not_found")));
+        report_missing_engine();
         return;
     }
     const MatchCommand command = build_match_command(page_state(*this), [this](const QString& name) { return resolve_char_path(name); });

@@ -84,7 +84,8 @@ private slots:
         f.dialogs.clear();
         QFile::remove(f.engine_dir.file(ENGINE_EXE));
         app.play_normal();
-        QCOMPARE(f.dialogs.single().text, QString("Taviro.exe not found"));
+        QCOMPARE(f.dialogs.single().kind, QString("question"));
+        QCOMPARE(f.dialogs.single().title, QString("Taviro.exe not found"));
 
         // The engine folder vanishes while the program runs.
         f.dialogs.clear();

@@ -59,7 +59,8 @@ QStringList shown_texts(const QWidget* root)
             texts << g->title();
         else if (auto* e = qobject_cast<const QLineEdit*>(w))
             texts << e->placeholderText();
-        else if (auto* c = qobject_cast<const QComboBox*>(w))
+        else if (auto* c = qobject_cast<const QComboBox*>(w);
+                 c && !c->objectName().startsWith(QStringLiteral("cfg_"))) // video values are the file's own
             texts << c->currentText();
     }
     return texts;

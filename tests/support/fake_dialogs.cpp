@@ -16,6 +16,16 @@ bool FakeDialogs::question(QWidget*, const QString& title, const QString& text)
     return a;
 }
 
+taviro::SaveChoice FakeDialogs::ask_save(QWidget*, const QString& title, const QString& text)
+{
+    boxes.push_back({QStringLiteral("ask_save"), title, text});
+    if (save_choices.empty())
+        return taviro::SaveChoice::Cancel;
+    const taviro::SaveChoice a = save_choices.front();
+    save_choices.pop_front();
+    return a;
+}
+
 QString FakeDialogs::open_file(QWidget*, const QString& title, const QString& dir, const QString& filter)
 {
     last_file_dialog = {title, dir, filter};

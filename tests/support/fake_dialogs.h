@@ -11,7 +11,7 @@
 namespace taviro_test {
 
 struct Box {
-    QString kind; // "info", "warning" or "error"
+    QString kind; // "info", "warning", "error", "question" or "ask_save"
     QString title;
     QString text;
 };
@@ -24,6 +24,9 @@ public:
     // Recorded as a box of kind "question"; answered from question_answers
     // (an empty queue answers No).
     bool question(QWidget*, const QString& title, const QString& text) override;
+    // Recorded as a box of kind "ask_save"; answered from save_choices (an
+    // empty queue answers Cancel).
+    taviro::SaveChoice ask_save(QWidget*, const QString& title, const QString& text) override;
     QString open_file(QWidget*, const QString& title, const QString& dir, const QString& filter) override;
     QStringList open_files(QWidget*, const QString& title, const QString& dir, const QString& filter) override;
     QString save_file(QWidget*, const QString& title, const QString& dir, const QString& filter,
@@ -31,6 +34,7 @@ public:
 
     std::vector<Box> boxes;
     std::deque<bool> question_answers;
+    std::deque<taviro::SaveChoice> save_choices;
     std::deque<QString> open_file_answers;
     std::deque<QStringList> open_files_answers;
     std::deque<QString> save_file_answers;

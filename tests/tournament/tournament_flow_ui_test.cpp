@@ -243,8 +243,8 @@ private slots:
         QFile::remove(t.f.engine_dir.file(ENGINE_EXE));
         t.f.dialogs.clear();
         tm.fight();
-        QCOMPARE(t.f.dialogs.single().title, QString("Error"));
-        QCOMPARE(t.f.dialogs.single().text, QString("Taviro.exe not found"));
+        QCOMPARE(t.f.dialogs.single().kind, QString("question")); // offers Browse
+        QCOMPARE(t.f.dialogs.single().title, QString("Taviro.exe not found"));
         QVERIFY(tm.stage_label->text().isEmpty());
 
         // An engine file that cannot run.

@@ -243,8 +243,8 @@ private slots:
             auto& app = f.start();
             QFile::remove(f.engine_dir.file(ENGINE_EXE));
             f.find<QPushButton>("btn_start")->click(); // checked before the players
-            QCOMPARE(f.dialogs.single().kind, QString("error"));
-            QCOMPARE(f.dialogs.single().text, QString("Taviro.exe not found"));
+            QCOMPARE(f.dialogs.single().kind, QString("question")); // offers Browse
+            QCOMPARE(f.dialogs.single().title, QString("Taviro.exe not found"));
             f.dialogs.clear();
             app.stage_combo->setEditText("stages/x.def");
             f.find<QPushButton>("btn_preview")->click();

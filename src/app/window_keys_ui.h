@@ -1,0 +1,25 @@
+#pragma once
+// Keyboard behaviour shared by every window: Escape closes the program's own
+// windows, Enter presses the focused button, and a focus ring that shows on
+// every control, the dark ones included.
+
+#include <QString>
+
+class QObject;
+class QWidget;
+
+namespace taviro {
+
+// Escape closes `window` while it (or a child) has the focus.
+void close_on_escape(QWidget* window);
+
+// Enter and Return press the focused push or tool button in every window of
+// the program while `owner` lives (dialog buttons already do this themselves).
+void install_enter_presses_buttons(QObject* owner);
+
+// Application style-sheet rules that draw the focus ring. Buttons take an
+// outline, which no widget's own sheet sets, so it shows whatever their own
+// colours; fields and lists take a border.
+QString focus_ring_rules();
+
+} // namespace taviro
