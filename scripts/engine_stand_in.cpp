@@ -14,8 +14,68 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
 
 namespace fs = std::filesystem;
+
+// Paths are recorded in UTF-8 on every system.
+static std::string utf8(const fs::path& p)
+{
+    const auto s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+#ifdef _WIN32
+static std::string utf8(const wchar_t* w)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1)
+        return {};
+    std::string out(static_cast<size_t>(n - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w, -1, out.data(), n, nullptr, nullptr);
+    return out;
+}
+#endif
+
+// The program's own path and its arguments, as the system passed them. On
+// Windows the wide command line is read, so arguments outside the ANSI code
+// page arrive intact.
+static fs::path own_path(char** argv)
+{
+#ifdef _WIN32
+    (void)argv;
+    std::wstring buf(32768, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    buf.resize(n);
+    return fs::path(buf);
+#else
+    std::error_code ec;
+    return fs::absolute(argv[0], ec);
+#endif
+}
+
+static std::vector<std::string> arguments(int argc, char** argv)
+{
+    std::vector<std::string> out;
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    int n = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &n);
+    for (int i = 1; wide && i < n; ++i)
+        out.push_back(utf8(wide[i]));
+    LocalFree(wide);
+#else
+    for (int i = 1; i < argc; ++i)
+        out.emplace_back(argv[i]);
+#endif
+    return out;
+}
 
 static std::string json_string(const std::string& s)
 {
@@ -43,13 +103,14 @@ static std::string json_string(const std::string& s)
 int main(int argc, char** argv)
 {
     std::error_code ec;
-    const fs::path self = fs::absolute(argv[0], ec);
+    const fs::path self = own_path(argv);
     const fs::path folder = self.parent_path();
     std::ostringstream line;
-    line << "{\"program\": " << json_string(self.string())
-         << ", \"cwd\": " << json_string(fs::current_path(ec).string()) << ", \"args\": [";
-    for (int i = 1; i < argc; ++i)
-        line << (i > 1 ? ", " : "") << json_string(argv[i]);
+    line << "{\"program\": " << json_string(utf8(self))
+         << ", \"cwd\": " << json_string(utf8(fs::current_path(ec))) << ", \"args\": [";
+    const std::vector<std::string> args = arguments(argc, argv);
+    for (size_t i = 0; i < args.size(); ++i)
+        line << (i > 0 ? ", " : "") << json_string(args[i]);
     line << "]}\n";
     {
         std::ofstream log(folder / "launches.log", std::ios::app | std::ios::binary);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Writes a small demo engine folder: the engine stand-in as "Taviro", a roster
+# Writes a small demo engine folder: the engine stand-in as "Taviro" (or
+# "Taviro.exe" for a Windows build of it), a roster
 # file, character and stage definition files, a screenpack with a preview, a
 # lifebar, a few sound files and save/config.ini.
 # Usage: scripts/make-demo-engine.sh FOLDER STAND_IN_EXECUTABLE
@@ -9,8 +10,11 @@ stand_in=$2
 assets="$(cd "$(dirname "$0")" && pwd)/demo-assets"
 
 mkdir -p "$folder"/{data,chars,stages,sound,save,data/demo_sp}
-cp "$stand_in" "$folder/Taviro"
-chmod +x "$folder/Taviro"
+# A Windows build of the stand-in becomes Taviro.exe.
+engine_name=Taviro
+case "$stand_in" in *.exe) engine_name=Taviro.exe ;; esac
+cp "$stand_in" "$folder/$engine_name"
+chmod +x "$folder/$engine_name"
 
 character() { # folder display-name
   mkdir -p "$folder/chars/$1"

@@ -1,5 +1,6 @@
 #include "engine_launch.h"
 
+#include "common/platform.h"
 #include "i18n/translations.h"
 
 #include <QDir>
@@ -20,7 +21,10 @@ namespace taviro {
 
 QStringList engine_executable_names()
 {
-    return {QStringLiteral("Taviro.exe"), QStringLiteral("Taviro")};
+    QStringList names;
+    for (const char* name : platform::ENGINE_EXECUTABLE_NAMES)
+        names << QString::fromLatin1(name);
+    return names;
 }
 
 QString resolve_engine_executable(const QString& engine_folder)

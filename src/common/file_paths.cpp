@@ -1,5 +1,7 @@
 #include "file_paths.h"
 
+#include "common/platform.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -12,11 +14,7 @@ QString relative_inside(const QString& folder, const QString& file)
         return {};
     const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const QString target = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-#ifdef Q_OS_WIN
-    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
-#else
-    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
-#endif
+    const Qt::CaseSensitivity cs = platform::FILE_NAME_CASE;
     // The common case (a file found by walking the folder) needs no QDir.
     if (target.size() > base.size() + 1 && target.startsWith(base, cs) && target[base.size()] == u'/'
         && !base.endsWith(u'/'))
@@ -33,11 +31,10 @@ std::vector<QString> find_files(const QString& folder, const QStringList& patter
     if (folder.isEmpty())
         return out;
     QDir dir(folder);
-#ifdef Q_OS_WIN
-    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
-#else
-    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot | QDir::CaseSensitive);
-#endif
+    QDir::Filters filter = QDir::Files | QDir::NoDotAndDotDot;
+    if (platform::FILE_NAME_CASE == Qt::CaseSensitive)
+        filter |= QDir::CaseSensitive;
+    dir.setFilter(filter);
     dir.setNameFilters(patterns);
     QDirIterator it(dir, QDirIterator::Subdirectories);
     while (it.hasNext())

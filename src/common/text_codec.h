@@ -4,14 +4,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include "common/platform.h"
+
 namespace taviro {
 
 // The platform's line ending, used for every text file the program writes.
-#ifdef Q_OS_WIN
-inline constexpr char NEWLINE[] = "\r\n";
-#else
-inline constexpr char NEWLINE[] = "\n";
-#endif
+inline constexpr const char* NEWLINE = platform::NEWLINE;
 
 // UTF-8 decoding that drops every byte that is not part of a valid sequence
 // instead of inserting replacement characters. A leading byte-order mark is

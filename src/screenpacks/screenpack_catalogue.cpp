@@ -2,6 +2,7 @@
 
 #include "catalogue/def_names.h"
 #include "common/file_paths.h"
+#include "common/platform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,15 +11,7 @@
 
 namespace taviro {
 
-namespace {
-
-#ifdef Q_OS_WIN
-constexpr Qt::CaseSensitivity FILE_NAME_CASE = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity FILE_NAME_CASE = Qt::CaseSensitive;
-#endif
-
-} // namespace
+using platform::FILE_NAME_CASE;
 
 std::vector<QStringList> search_screenpacks(const QString& engine_folder, QSet<QString>& known)
 {

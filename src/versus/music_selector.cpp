@@ -3,6 +3,7 @@
 #include "catalogue/def_names.h"
 #include "common/file_io.h"
 #include "common/file_paths.h"
+#include "common/platform.h"
 #include "common/text_codec.h"
 #include "i18n/translations.h"
 
@@ -69,11 +70,7 @@ QStringList list_sound_files(const QString& engine_folder)
     // patterns had been searched one after another: by its first matching
     // pattern, then in walk order. The final order is by lower case, stable.
     const QStringList patterns = sound_file_patterns();
-#ifdef Q_OS_WIN
-    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
-#else
-    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
-#endif
+    const Qt::CaseSensitivity cs = platform::FILE_NAME_CASE;
     struct Found {
         QString lower;
         int pattern;

@@ -68,7 +68,7 @@ private slots:
         AppFixture f({.settings = "[General]\nTaviroFolder = /no/such/folder\nLanguage = xx\n"});
         auto& app = f.start();
         QCOMPARE(canonical(app.base_path), canonical(f.engine()));
-        QCOMPARE(app.exe_display, QString("Taviro"));
+        QCOMPARE(app.exe_display, ENGINE_EXE);
         QCOMPARE(taviro::current_language(), QString("en")); // detected from en_US
     }
 
@@ -76,14 +76,14 @@ private slots:
     {
         AppFixture f;
         auto& app = f.start();
-        QFile::setPermissions(f.engine_dir.file("Taviro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        make_unstartable(f.engine_dir.file(ENGINE_EXE));
         app.play_normal();
         QCOMPARE(f.dialogs.single().kind, QString("error"));
         QCOMPARE(f.dialogs.single().title, QString("Launch Error"));
         QVERIFY(!f.dialogs.single().text.isEmpty());
 
         f.dialogs.clear();
-        QFile::remove(f.engine_dir.file("Taviro"));
+        QFile::remove(f.engine_dir.file(ENGINE_EXE));
         app.play_normal();
         QCOMPARE(f.dialogs.single().kind, QString("question"));
         QCOMPARE(f.dialogs.single().title, QString("Taviro.exe not found"));
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(taviro::current_language(), QString("pt-BR"));
         pick("pt");
         QCOMPARE(taviro::current_language(), QString("pt"));
-        QVERIFY(f.engine_dir.read("configurator/Taviro_Configurator.ini").contains("Language = pt\n"));
+        QVERIFY(f.engine_dir.read("configurator/Taviro_Configurator.ini").contains(QByteArray("Language = pt") + taviro::NEWLINE));
 
         // A set screenpack name survives a switch.
         app.active_motif_path = "data/system.def";

@@ -17,6 +17,11 @@
 #include <csignal>
 #include <sys/resource.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <memory>
+#include <vector>
+#endif
 
 namespace taviro_test {
 
@@ -107,6 +112,58 @@ private:
 };
 #endif
 
+#ifdef Q_OS_WIN
+// Holds files open without sharing, as another program can on Windows: until
+// the lock is let go, nothing can read, replace or delete them.
+class FileLocks {
+public:
+    explicit FileLocks(const QStringList& paths)
+    {
+        for (const QString& path : paths) {
+            const QString native = QDir::toNativeSeparators(path);
+            HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(native.utf16()), GENERIC_READ, 0, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h == INVALID_HANDLE_VALUE)
+                qFatal("cannot lock %s", qPrintable(native));
+            handles_.push_back(h);
+        }
+    }
+    ~FileLocks() { release(); }
+    void release()
+    {
+        for (HANDLE h : handles_)
+            CloseHandle(h);
+        handles_.clear();
+    }
+    FileLocks(const FileLocks&) = delete;
+    FileLocks& operator=(const FileLocks&) = delete;
+
+private:
+    std::vector<HANDLE> handles_;
+};
+
+// The system's own text for an error code, as programs show it.
+inline QString system_message(DWORD code)
+{
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    const QString out = QString::fromWCharArray(text).trimmed();
+    LocalFree(text);
+    return out;
+}
+#endif
+
+// The reason a write stopped by "write fails midway" gives.
+inline QString cut_short_reason()
+{
+#ifdef Q_OS_WIN
+    return system_message(ERROR_SHARING_VIOLATION);
+#else
+    return QStringLiteral("too large");
+#endif
+}
+
 // One named fault, put in place, with the way to take it away again.
 struct Fault {
     QStringList blocked;          // engine-relative files the fault stops
@@ -119,7 +176,9 @@ struct Fault {
 //   "config.ini is a folder" / "config.json is a folder" / "roster is a folder"
 //   "program folder is a file"  the settings file's folder is moved away and a
 //                            file stands in its place
-//   "write fails midway"     every write stops after a few bytes
+//   "write fails midway"     every write stops after a few bytes; Windows has
+//                            no file size limit, so there the four files are
+//                            held open without sharing instead
 inline Fault make_fault(const TempDir& engine, const QString& name)
 {
     Fault fault;
@@ -155,8 +214,16 @@ inline Fault make_fault(const TempDir& engine, const QString& name)
         };
     } else if (name == QLatin1String("write fails midway")) {
         fault.blocked = {SETTINGS, ROSTER, CONFIG_INI, CONFIG_JSON};
+#ifdef Q_OS_WIN
+        QStringList paths;
+        for (const QString& rel : fault.blocked)
+            paths << engine.file(rel);
+        auto locks = std::make_shared<FileLocks>(paths);
+        fault.remove = [locks] { locks->release(); };
+#else
         fault.cut_writes_short = true;
         fault.remove = [] {};
+#endif
     } else {
         qFatal("unknown fault %s", qPrintable(name));
     }

@@ -1,5 +1,5 @@
-// An engine file that cannot be started (no run bit; root cannot run it
-// either): every launch says so in a "Launch Error" box, nothing is left
+// An engine file that cannot be started (no run bit, which root cannot run
+// either; on Windows a file that is no program): every launch says so in a "Launch Error" box, nothing is left
 // waiting, and the same action starts the engine once the run bit is back.
 #include "fault_support.h"
 
@@ -16,16 +16,14 @@ using taviro::TaviroConfigurator;
 
 namespace {
 
-const QFile::Permissions NO_RUN_BIT = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-
 void take_run_bit(AppFixture& f)
 {
-    QVERIFY(QFile::setPermissions(f.engine_dir.file("Taviro"), NO_RUN_BIT));
+    make_unstartable(f.engine_dir.file(ENGINE_EXE));
 }
 
 void give_run_bit(AppFixture& f)
 {
-    QVERIFY(QFile::setPermissions(f.engine_dir.file("Taviro"), NO_RUN_BIT | QFile::ExeOwner | QFile::ExeUser));
+    make_startable(f.engine_dir.file(ENGINE_EXE));
 }
 
 void expect_launch_error(const AppFixture& f)

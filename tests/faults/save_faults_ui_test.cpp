@@ -54,7 +54,7 @@ private slots:
         QTest::newRow("config.json is a folder") << "config.json is a folder" << CONFIG_JSON << "folder";
         QTest::newRow("select.def is a folder") << "roster is a folder" << ROSTER << "directory";
         QTest::newRow("settings folder is a file") << "program folder is a file" << SETTINGS << "directory";
-        QTest::newRow("write fails midway") << "write fails midway" << SETTINGS << "too large";
+        QTest::newRow("write fails midway") << "write fails midway" << SETTINGS << cut_short_reason();
     }
     void save_reports_what_it_could_not_write()
     {

@@ -60,7 +60,9 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("found");
         QTest::newRow("preview.png over logo.png") << QStringList{"logo.png", "preview.png"} << "preview.png";
-        QTest::newRow("logo.png over Preview.png") << QStringList{"Preview.png", "logo.png", "preview.jpg"} << "logo.png";
+        // Where file names ignore letter case, Preview.png is preview.png.
+        QTest::newRow("logo.png over Preview.png") << QStringList{"Preview.png", "logo.png", "preview.jpg"}
+                                                   << (taviro::platform::WINDOWS ? "Preview.png" : "logo.png");
         QTest::newRow("only preview.jpg") << QStringList{"preview.jpg"} << "preview.jpg";
         QTest::newRow("Preview.jpg last") << QStringList{"Preview.jpg"} << "Preview.jpg";
         QTest::newRow("jpeg extension is not tried") << QStringList{"preview.jpeg", "logo.jpg", "shot.png"} << "";
@@ -74,7 +76,8 @@ private slots:
         for (const QString& f : files)
             folder.write(f, "x");
         const QString result = find_preview_image(folder.path());
-        QCOMPARE(result.isEmpty() ? QString() : QFileInfo(result).fileName(), found);
+        const QString name = result.isEmpty() ? QString() : QFileInfo(result).fileName();
+        QVERIFY2(name.compare(found, taviro::platform::FILE_NAME_CASE) == 0, qPrintable(name));
     }
 
     void preview_sizes_data()
@@ -103,10 +106,13 @@ private slots:
         TempDir engine;
         engine.write("data/sp/system.def", "");
         QCOMPARE(lifebar_beside(engine.path(), "data/sp/system.def"), QString());
+        // Names are compared as the file system compares them: where letter
+        // case is ignored, both spellings name one file.
+        const auto found = [&] { return lifebar_beside(engine.path(), "data/sp/system.def"); };
         engine.write("data/sp/Fight.def", "");
-        QCOMPARE(lifebar_beside(engine.path(), "data/sp/system.def"), QString("data/sp/Fight.def"));
+        QVERIFY2(found().compare("data/sp/Fight.def", taviro::platform::FILE_NAME_CASE) == 0, qPrintable(found()));
         engine.write("data/sp/fight.def", "");
-        QCOMPARE(lifebar_beside(engine.path(), "data/sp/system.def"), QString("data/sp/fight.def"));
+        QCOMPARE(found(), QString("data/sp/fight.def"));
         // A screenpack outside the engine folder gets no lifebar.
         TempDir outside;
         outside.write("sp/system.def", "");

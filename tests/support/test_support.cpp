@@ -80,8 +80,9 @@ std::vector<Launch> read_launches(const QString& engine_folder)
             continue;
         const QJsonObject o = QJsonDocument::fromJson(line).object();
         Launch l;
-        l.cwd = o.value(QStringLiteral("cwd")).toString();
-        l.program = o.value(QStringLiteral("program")).toString();
+        // The stand-in writes the system's own separators.
+        l.cwd = QDir::fromNativeSeparators(o.value(QStringLiteral("cwd")).toString());
+        l.program = QDir::fromNativeSeparators(o.value(QStringLiteral("program")).toString());
         for (const QJsonValue& v : o.value(QStringLiteral("args")).toArray())
             l.args << v.toString();
         out.push_back(l);
@@ -99,6 +100,28 @@ bool wait_for_launches(const QString& engine_folder, int count, int timeout_ms)
         QThread::msleep(20);
     }
     return static_cast<int>(read_launches(engine_folder).size()) >= count;
+}
+
+void make_unstartable(const QString& path)
+{
+    if constexpr (taviro::platform::WINDOWS) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write("not a program") < 0)
+            qFatal("cannot overwrite %s", qPrintable(path));
+    } else if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)) {
+        qFatal("cannot take the run bit of %s", qPrintable(path));
+    }
+}
+
+void make_startable(const QString& path)
+{
+    if constexpr (taviro::platform::WINDOWS) {
+        QFile::remove(path);
+        if (!QFile::copy(QStringLiteral(TAVIRO_STAND_IN), path))
+            qFatal("cannot copy the engine stand-in");
+    } else if (!QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser)) {
+        qFatal("cannot give the run bit to %s", qPrintable(path));
+    }
 }
 
 QString fixture(const QString& rel)

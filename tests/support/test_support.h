@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include "common/platform.h"
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,8 +33,10 @@ public:
     QByteArray read(const QString& rel) const;
     bool exists(const QString& rel) const;
     QString mkdir(const QString& rel) const;
-    // Copies the engine stand-in in as `name` (default Taviro).
-    QString install_stand_in(const QString& rel_folder = {}, const QString& name = QStringLiteral("Taviro")) const;
+    // Copies the engine stand-in in as `name` (default: the engine's name on
+    // this system, Taviro.exe on Windows and Taviro elsewhere).
+    QString install_stand_in(const QString& rel_folder = {},
+                             const QString& name = QString::fromLatin1(taviro::platform::NATIVE_ENGINE_EXECUTABLE)) const;
 
 private:
     QTemporaryDir dir_;
@@ -51,6 +54,15 @@ std::vector<Launch> read_launches(const QString& engine_folder);
 bool wait_for_launches(const QString& engine_folder, int count, int timeout_ms = 10000);
 
 QString fixture(const QString& rel);
+
+// The engine executable's name as install_stand_in() names it by default.
+inline const QString ENGINE_EXE = QString::fromLatin1(taviro::platform::NATIVE_ENGINE_EXECUTABLE);
+
+// Makes an installed engine impossible to start, the way the system allows
+// even for an administrator: no run bit on POSIX systems; on Windows, which
+// has no run bit, contents that are no program. make_startable() undoes it.
+void make_unstartable(const QString& path);
+void make_startable(const QString& path);
 
 } // namespace taviro_test
 

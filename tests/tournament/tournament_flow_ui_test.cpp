@@ -240,7 +240,7 @@ private slots:
         auto& tm = t.tm();
         tm.draw();
         tm.start();
-        QFile::remove(t.f.engine_dir.file("Taviro"));
+        QFile::remove(t.f.engine_dir.file(ENGINE_EXE));
         t.f.dialogs.clear();
         tm.fight();
         QCOMPARE(t.f.dialogs.single().kind, QString("question")); // offers Browse
@@ -248,7 +248,7 @@ private slots:
         QVERIFY(tm.stage_label->text().isEmpty());
 
         // An engine file that cannot run.
-        t.f.engine_dir.write("Taviro", "not a program");
+        t.f.engine_dir.write(ENGINE_EXE, "not a program");
         t.f.dialogs.clear();
         tm.fight();
         QCOMPARE(t.f.dialogs.single().title, QString("Launch Error"));

@@ -26,7 +26,7 @@ PlayerPtr player(const QString& name, int seed = 1)
     return std::make_shared<PlayerRecord>(PlayerRecord{name, name, false, seed});
 }
 
-QByteArray platform(QByteArray text)
+QByteArray native_newlines(QByteArray text)
 {
     return text.replace("\n", NEWLINE);
 }
@@ -79,7 +79,7 @@ private slots:
     void saved_bracket_right_after_drawing()
     {
         const TournamentState s = drawn({{"Ryu", true}, {"Ken", false}, {"Guile", false}});
-        const QByteArray expected = platform(R"({
+        const QByteArray expected = native_newlines(R"({
   "bracket": [
     [
       [

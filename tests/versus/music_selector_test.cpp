@@ -21,22 +21,21 @@ private slots:
         engine.write("sound/mixed.Ogg", "x"); // mixed-case extension: only Windows matches it
         engine.write("music/elsewhere.mp3", "x");
         QStringList expected{"sound/A.mp3", "sound/b.ogg", "sound/sub/c.WAV", "sound/sub/deeper/d.wav"};
-#ifdef Q_OS_WIN
-        expected.insert(2, "sound/mixed.Ogg");
-#endif
+        if (taviro::platform::FILE_NAME_CASE == Qt::CaseInsensitive)
+            expected.insert(2, "sound/mixed.Ogg");
         QCOMPARE(list_sound_files(engine.path()), expected);
     }
 
     void names_equal_in_lower_case_keep_the_order_found()
     {
-#ifndef Q_OS_WIN
+        if (taviro::platform::FILE_NAME_CASE == Qt::CaseInsensitive)
+            QSKIP("two names that differ in letter case only name one file here");
         TempDir engine;
         engine.write("sound/X.WAV", "x");
         engine.write("sound/x.wav", "x");
         engine.write("sound/X.OGG", "x");
         // Patterns run lower case first, so x.wav is found before X.WAV.
         QCOMPARE(list_sound_files(engine.path()), QStringList({"sound/X.OGG", "sound/x.wav", "sound/X.WAV"}));
-#endif
     }
 
     void no_sound_folder_or_no_engine_folder_gives_nothing()

@@ -241,7 +241,7 @@ private slots:
         {
             AppFixture f;
             auto& app = f.start();
-            QFile::remove(f.engine_dir.file("Taviro"));
+            QFile::remove(f.engine_dir.file(ENGINE_EXE));
             f.find<QPushButton>("btn_start")->click(); // checked before the players
             QCOMPARE(f.dialogs.single().kind, QString("question")); // offers Browse
             QCOMPARE(f.dialogs.single().title, QString("Taviro.exe not found"));
@@ -265,7 +265,7 @@ private slots:
             // An engine that cannot be started: START and Preview both say so.
             AppFixture f;
             auto& app = f.start();
-            QFile::setPermissions(f.engine_dir.file("Taviro"), QFile::ReadOwner | QFile::WriteOwner);
+            make_unstartable(f.engine_dir.file(ENGINE_EXE));
             app.p_slots[0]->set_char_var("A");
             app.p_slots[4]->set_char_var("B");
             app.stage_combo->setEditText("stages/x.def");
