@@ -291,7 +291,7 @@ int main(int argc, char** argv)
         // A digit alone keeps every third row or so, scattered over the table.
         texts.push_back(QStringLiteral("5"));
         texts.push_back(QString());
-        for (int run = 0; run < runs; ++run) {
+        for (int run = 0; run < RUNS; ++run) {
             for (const QString& text : texts) {
                 const double ms = time_ms([&] {
                     filter_box->setText(text);

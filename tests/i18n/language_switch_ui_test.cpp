@@ -105,7 +105,7 @@ private slots:
         AppFixture f;
         auto& app = f.start();
         taviro::StatsTable stats;
-        stats.get(QStringLiteral("Ryu")).wins = 1;
+        stats.get(std::make_shared<taviro::PlayerRecord>(taviro::PlayerRecord{QStringLiteral("Ryu"), QStringLiteral("Ryu"), false, 1})).wins = 1;
         QWidget* champion = taviro::open_champion_window(f.window.get(), QStringLiteral("Ryu"), {});
         QWidget* statistics = taviro::open_stats_window(f.window.get(), [stats] { return taviro::stats_text(stats, 1); });
         auto* edit = new taviro::RosterEditDialog(f.window.get(), taviro::RosterEditDialog::Kind::Character,
