@@ -67,7 +67,7 @@ void select_screenpack(TaviroConfigurator& app, const QString& path)
 {
     const int row = paths_of(app.sp_tree).indexOf(path);
     QVERIFY(row >= 0);
-    app.sp_tree->setCurrentIndex(app.sp_model->index(row, 0));
+    app.sp_tree->setCurrentIndex(app.sp_tree->model()->index(row, 0)); // the view shows sp_model through its filter
 }
 
 void select_rows(QTreeView* tree, std::initializer_list<int> rows)
@@ -189,7 +189,8 @@ private slots:
         app.delete_items(app.char_tree);
         app.char_tree->setFocus();
         QTest::keyClick(app.char_tree, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(f.dialogs.single().text, QString("All changes saved"));
+        // The first rewrite of the roster in a run also names its backup.
+        QVERIFY(f.dialogs.single().text.startsWith("All changes saved\nThe previous roster was kept in "));
         QVERIFY(!f.engine_dir.read("data/select.def").contains("kfm"));
     }
 

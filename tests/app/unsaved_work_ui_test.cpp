@@ -183,7 +183,7 @@ private slots:
         QFile(engine + "/data/sp/system.def").open(QIODevice::WriteOnly);
         auto& app = f.start();
         QCOMPARE(QDir(app.base_path), QDir(engine));
-        app.sp_tree->setCurrentIndex(app.sp_model->index(0, 0));
+        app.sp_tree->setCurrentIndex(app.sp_tree->model()->index(0, 0)); // through the table's filter
         add_character(app);
 
         QVERIFY(QDir(engine).removeRecursively());

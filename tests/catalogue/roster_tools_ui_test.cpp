@@ -126,13 +126,18 @@ private slots:
         AppFixture f;
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
+        f.window->show();
+        app.switch_tab("Characters");
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         auto* box = f.find<QLineEdit>("char_filter");
         // Lina is selected, then hidden by the filter: she is not deleted.
         select_view_rows(app.char_tree, {1});
         box->setText("kung");
         app.char_tree->selectAll();
         QCOMPARE(taviro::selected_source_rows(app.char_tree), std::vector<int>({0, 2}));
-        app.delete_items(app.char_tree);
+        app.char_tree->setFocus();
+        QTest::keyClick(app.char_tree, Qt::Key_Delete);
         QCOMPARE(paths(app.char_model), QStringList({"chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
         QCOMPARE(app.char_tree->model()->rowCount(), 0);
 
