@@ -238,7 +238,7 @@ private slots:
         AppFixture f;
         write_engine(f.engine_dir);
         auto& app = f.start();
-        QFile::remove(f.engine_dir.file("Taviro"));
+        QFile::remove(f.engine_dir.file(ENGINE_EXE));
         app.play_normal();
         const Box box = f.dialogs.single();
         QCOMPARE(box.kind, QString("question"));
