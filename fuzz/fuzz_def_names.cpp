@@ -1,9 +1,10 @@
-// Definition-file names: the streamed Info-block reader against a plain
+// Definition-file names: the bounded Info-block reader against a plain
 // whole-file reading, and the two text helpers on every line of the input.
 // Names and helper results never hold a line break and are trimmed;
 // _norm_rel and _strip_inline_comment give the same text when applied twice.
 #include "catalogue/def_names.h"
 #include "common/text_codec.h"
+#include "common/text_encoding.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString name = parse_def_display_name(path, fallback);
     if (name.isEmpty() || has_break(name) || name != name.trimmed())
         std::abort();
-    const QString text = decode_utf8_lossy(bytes);
+    const QString text = decode_text_file(bytes, {});
     if (name != display_name_from_info_lines(info_block(text), fallback, QStringLiteral("fighter")))
         std::abort();
 

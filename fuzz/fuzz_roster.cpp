@@ -6,6 +6,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -64,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (doc.line_count() != original.size())
         std::abort();
 
-    // Original line numbers of the entries as they stand after each step.
+    // Original line numbers of the entries as they stand after each step; an
+    // added entry (always the section's last) has none.
+    const size_t no_line = SIZE_MAX;
     std::vector<size_t> chars(size_t(doc.count(RosterSection::Characters)));
     for (size_t i = 0; i < chars.size(); ++i)
         chars[i] = doc.line_of(RosterSection::Characters, int(i));
@@ -91,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             edited.insert(chars[size_t(e)]);
         } else if (kind == 2 && !a.isEmpty()) {
             doc.append(RosterSection::Characters, a, QStringLiteral("random"), QStringLiteral("1"));
+            chars.push_back(no_line);
             ++added;
         }
     }

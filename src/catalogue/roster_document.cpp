@@ -415,6 +415,10 @@ void RosterDocument::insert_lines(size_t at, std::vector<Line> lines)
         if (at == lines_.size())
             lines.back().ending.clear();
     }
+    // After a bare CR, an empty line ending in LF would read back as one
+    // CRLF break and the empty line would be gone: it ends as its neighbour.
+    if (at > 0 && lines_[at - 1].ending == "\r" && lines.front().text.isEmpty() && lines.front().ending.startsWith('\n'))
+        lines.front().ending = "\r";
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(lines.begin()),
                   std::make_move_iterator(lines.end()));
 }

@@ -189,6 +189,11 @@ private slots:
         doc.load("; nothing yet");
         doc.append(CHARS, "[odd]");
         QCOMPARE(doc.to_bytes(), QByteArray("; nothing yet\n\n[Characters]\n./[odd]\n"));
+        // After a last line ending in a bare CR, the empty line before a new
+        // section keeps its own break instead of merging into a CRLF.
+        doc.load("; mixed\n[ExtraStages]\ns.def\r");
+        doc.append(CHARS, "kfm");
+        QCOMPARE(doc.to_bytes(), QByteArray("; mixed\n[ExtraStages]\ns.def\r\r[Characters]\nkfm\n"));
     }
 
     void legacy_code_pages_are_kept_for_untouched_and_new_lines()
