@@ -115,7 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         if (!edited.count(i) && out[o].text != original[i].text)
             std::abort();
-        if (out[o].ending != original[i].ending && !(original[i].ending.isEmpty() && added > 0))
+        // An empty line that came to stand after a bare CR ends in CR too.
+        const bool kept_apart = original[i].text.isEmpty() && o > 0 && out[o - 1].ending == "\r" && out[o].ending == "\r";
+        if (out[o].ending != original[i].ending && !(original[i].ending.isEmpty() && added > 0) && !kept_apart)
             std::abort();
         ++o;
     }

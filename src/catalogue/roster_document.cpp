@@ -303,6 +303,7 @@ void RosterDocument::remove(RosterSection section, std::vector<int> entries)
         kept.push_back(std::move(lines_[i]));
     }
     lines_ = std::move(kept);
+    keep_breaks_apart();
     index();
     touch();
 }
@@ -352,6 +353,7 @@ void RosterDocument::reorder(RosterSection section, const std::vector<int>& orde
     if (!out.empty())
         out.back().ending = ends_without_break ? QByteArray() : (out.back().ending.isEmpty() ? newline_ : out.back().ending);
     lines_ = std::move(out);
+    keep_breaks_apart();
     index();
     touch();
 }
@@ -415,12 +417,22 @@ void RosterDocument::insert_lines(size_t at, std::vector<Line> lines)
         if (at == lines_.size())
             lines.back().ending.clear();
     }
-    // After a bare CR, an empty line ending in LF would read back as one
-    // CRLF break and the empty line would be gone: it ends as its neighbour.
-    if (at > 0 && lines_[at - 1].ending == "\r" && lines.front().text.isEmpty() && lines.front().ending.startsWith('\n'))
-        lines.front().ending = "\r";
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(lines.begin()),
                   std::make_move_iterator(lines.end()));
+    keep_breaks_apart();
+}
+
+void RosterDocument::keep_breaks_apart()
+{
+    // A file never holds an empty line ending in LF right after a bare CR
+    // (the two read as one CRLF). When removing, moving or adding lines puts
+    // them side by side, the empty line ends as its neighbour does, so that
+    // it is still there when the file is read again.
+    for (size_t j = 1; j < lines_.size(); ++j) {
+        Line& l = lines_[j];
+        if (lines_[j - 1].ending == "\r" && l.bytes.isEmpty() && l.text.isEmpty() && l.ending.startsWith('\n'))
+            l.ending = "\r";
+    }
 }
 
 void RosterDocument::ensure_section(RosterSection section)

@@ -103,6 +103,7 @@ private:
     void set_line_text(size_t line, const QString& text);
     void touch();
     void insert_lines(size_t at, std::vector<Line> lines);
+    void keep_breaks_apart();
 
     std::vector<Line> lines_;
     QByteArray original_;

@@ -129,6 +129,15 @@ private slots:
         doc.remove(STAGES, {0});
         QVERIFY(!doc.to_bytes().contains("stages\\x.def ; stage transition"));
         QVERIFY(doc.to_bytes().endsWith("[ExtraStages]\r\nstages/y.def, unknown=1\r\n\r\n[Characters]\r\nsecond, section\r"));
+
+        // Mixed line breaks: the empty line that comes to stand after a bare
+        // CR must not merge with it into one CRLF.
+        doc.load("[Characters]\nkfm\rryo\n\nend\n");
+        doc.remove(CHARS, {1});
+        QCOMPARE(doc.to_bytes(), QByteArray("[Characters]\nkfm\r\rend\n"));
+        RosterDocument back;
+        back.load(doc.to_bytes());
+        QCOMPARE(back.line_count(), doc.line_count());
     }
 
     void editing_changes_only_the_edited_field_data()
