@@ -10,6 +10,7 @@
 #include "catalogue/roster_resolver.h"
 #include "i18n/languages.h"
 #include "common/row_table_model.h"
+#include "common/tree_listing.h"
 #include "i18n/translations.h"
 #include "tournament/tournament_manager.h"
 
@@ -471,8 +472,10 @@ void TaviroConfigurator::load_all(bool silent)
     if (!silent && !settle_unsaved_roster(true))
         return;
     const QDir dir(base_path);
-    // One resolver for the whole Load All: each folder is listed once.
-    RosterResolver resolver(base_path);
+    // The engine folder is listed once; the resolver and the screenpack
+    // search answer from that listing.
+    const TreeListing tree = TreeListing::walk(base_path);
+    RosterResolver resolver(base_path, &tree);
     load_resolver = &resolver;
     const auto done = qScopeGuard([this] { load_resolver = nullptr; });
     bool roster_found = false;
@@ -488,7 +491,7 @@ void TaviroConfigurator::load_all(bool silent)
     // With no roster at all, an earlier read error is history.
     if (!roster_found)
         roster_read_error.reset();
-    auto_add_screenpacks(true);
+    auto_add_screenpacks(true, &tree);
     restore_screenpack_ui();
     refresh_character_dropdowns();
     refresh_music_list(true);

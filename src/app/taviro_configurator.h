@@ -41,6 +41,7 @@ namespace taviro {
 
 class RowTableModel;
 class RosterResolver;
+class TreeListing;
 class TournamentManager;
 class PlayerSlot;
 
@@ -248,7 +249,8 @@ public:
     void build_screenpacks_page();
     void add_screenpack();
     void delete_screenpack();
-    void auto_add_screenpacks(bool silent = false);
+    // `tree`: a listing of the engine folder taken by Load All.
+    void auto_add_screenpacks(bool silent = false, const TreeListing* tree = nullptr);
     void load_screenpack();
     void set_default_screenpack();
     void restore_screenpack_ui();

@@ -70,6 +70,9 @@ std::vector<RosterRowInfo> TaviroConfigurator::describe_entries(RosterSection se
     const QString code_page = roster_doc ? roster_doc->code_page() : QString();
     std::vector<RosterRowInfo> out;
     out.reserve(size_t(paths.size()));
+    // Which file each entry names first (from memory during Load All), then
+    // the names out of the files, read side by side.
+    std::vector<DefNameJob> jobs;
     for (const QString& path : paths) {
         const EntryResolution r = chars ? resolver.character(path) : resolver.stage(path);
         RosterRowInfo info;
@@ -83,13 +86,16 @@ std::vector<RosterRowInfo> TaviroConfigurator::describe_entries(RosterSection se
             QString fallback = def_fallback_name(key, kind);
             if (fallback.isEmpty())
                 fallback = file_stem(key);
-            info.name = r.kind == EntryKind::File ? parse_def_display_name(r.file, fallback, code_page) : fallback;
+            if (r.kind == EntryKind::File)
+                jobs.push_back({r.file, fallback, out.size()});
+            info.name = fallback;
         } else {
             // Placeholders and filler show as they are written.
             info.name = path.trimmed();
         }
         out.push_back(std::move(info));
     }
+    parse_def_display_names(jobs, code_page, [&out](size_t row, QString name) { out[row].name = std::move(name); });
     return out;
 }
 

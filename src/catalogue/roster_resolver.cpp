@@ -49,9 +49,9 @@ EntryKind entry_kind_of_text(const QString& entry)
     return EntryKind::Missing;
 }
 
-RosterResolver::RosterResolver(const QString& engine_folder)
+RosterResolver::RosterResolver(const QString& engine_folder, const TreeListing* tree)
     : engine_folder_(engine_folder)
-    , lookup_(engine_folder)
+    , lookup_(engine_folder, tree)
 {
 }
 

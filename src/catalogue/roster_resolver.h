@@ -13,6 +13,8 @@
 
 namespace taviro {
 
+class TreeListing;
+
 enum class EntryKind {
     File,         // the definition file exists
     Missing,      // no such file
@@ -31,7 +33,9 @@ struct EntryResolution {
 
 class RosterResolver {
 public:
-    explicit RosterResolver(const QString& engine_folder);
+    // With `tree`, a listing of the engine folder taken just before, the
+    // answers come from it without asking the disk again.
+    explicit RosterResolver(const QString& engine_folder, const TreeListing* tree = nullptr);
 
     EntryResolution character(const QString& entry);
     EntryResolution stage(const QString& entry);

@@ -1,5 +1,7 @@
 #include "file_paths.h"
 
+#include "tree_listing.h"
+
 #include "common/platform.h"
 
 #include <QDir>
@@ -27,19 +29,9 @@ QString relative_inside(const QString& folder, const QString& file)
 
 std::vector<QString> find_files(const QString& folder, const QStringList& patterns)
 {
-    std::vector<QString> out;
     if (folder.isEmpty())
-        return out;
-    QDir dir(folder);
-    QDir::Filters filter = QDir::Files | QDir::NoDotAndDotDot;
-    if (platform::FILE_NAME_CASE == Qt::CaseSensitive)
-        filter |= QDir::CaseSensitive;
-    dir.setFilter(filter);
-    dir.setNameFilters(patterns);
-    QDirIterator it(dir, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out.push_back(it.next());
-    return out;
+        return {};
+    return TreeListing::walk(folder).find_files(patterns, platform::FILE_NAME_CASE);
 }
 
 QString last_component(const QString& path)

@@ -1,13 +1,40 @@
 #include "path_lookup.h"
 
+#include "tree_listing.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace taviro {
 
-PathLookup::PathLookup(const QString& root)
+PathLookup::PathLookup(const QString& root, const TreeListing* tree)
     : root_(root)
+    , tree_(tree)
 {
+}
+
+std::optional<QString> PathLookup::find_in_tree(const QString& path) const
+{
+    const QString& base = tree_->root();
+    if (base.isEmpty() || !path.startsWith(base) || path.size() <= base.size() || path[base.size()] != u'/')
+        return std::nullopt;
+    const TreeListing::Folder* folder = tree_->folder(base);
+    if (!folder)
+        return std::nullopt;
+    const QStringList parts = path.mid(base.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const TreeListing::Entry* e = tree_->entry(*folder, parts[i]);
+        if (!e)
+            return QString();
+        if (i + 1 == parts.size())
+            return e->type == TreeListing::Type::File ? folder->path_of(*e) : QString();
+        if (e->type != TreeListing::Type::Folder)
+            return QString();
+        if (e->folder < 0)
+            return std::nullopt; // a hidden folder or a link to one: not listed
+        folder = &tree_->folder_at(e->folder);
+    }
+    return QString();
 }
 
 const QHash<QString, QString>& PathLookup::listing(const QString& folder)
@@ -35,6 +62,10 @@ QString PathLookup::find_file(const QString& rel)
         p = root_ + QLatin1Char('/') + p;
     }
     p = QDir::cleanPath(p);
+    if (tree_) {
+        if (std::optional<QString> answer = find_in_tree(p))
+            return *answer;
+    }
     // The exact name first: one query, and the only one on systems that
     // ignore letter case anyway.
     if (QFileInfo(p).isFile())

@@ -6,12 +6,17 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
 
 namespace taviro {
 
+class TreeListing;
+
 class PathLookup {
 public:
-    explicit PathLookup(const QString& root);
+    // With `tree` (a listing of the root taken just before), the folders it
+    // entered are looked up in memory instead of on disk.
+    explicit PathLookup(const QString& root, const TreeListing* tree = nullptr);
 
     // The existing regular file that `rel` ("/" or "\" separated, relative to
     // the root, or absolute) names, as an absolute path with the names as they
@@ -19,10 +24,14 @@ public:
     QString find_file(const QString& rel);
 
 private:
+    // The answer from the tree listing; nothing when the path leads where
+    // the listing did not go (the disk is asked then).
+    std::optional<QString> find_in_tree(const QString& path) const;
     // Lower-cased name -> name on disk, for the entries of one folder.
     const QHash<QString, QString>& listing(const QString& folder);
 
     QString root_;
+    const TreeListing* tree_ = nullptr;
     QHash<QString, QHash<QString, QString>> listings_;
 };
 

@@ -3,6 +3,7 @@
 #include "catalogue/def_names.h"
 #include "common/file_paths.h"
 #include "common/platform.h"
+#include "common/tree_listing.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,14 +14,16 @@ namespace taviro {
 
 using platform::FILE_NAME_CASE;
 
-std::vector<QStringList> search_screenpacks(const QString& engine_folder, QSet<QString>& known)
+std::vector<QStringList> search_screenpacks(const QString& engine_folder, QSet<QString>& known, const TreeListing* tree)
 {
     std::vector<QStringList> under_data;
     std::vector<QStringList> elsewhere;
     if (engine_folder.isEmpty() || !QFileInfo(engine_folder).isDir())
         return {};
     // One walk of the whole folder stands for both roots (data, then all).
-    for (const QString& file : find_files(engine_folder, {QStringLiteral("system.def")})) {
+    const QStringList patterns{QStringLiteral("system.def")};
+    const std::vector<QString> files = tree ? tree->find_files(patterns, FILE_NAME_CASE) : find_files(engine_folder, patterns);
+    for (const QString& file : files) {
         const QString rel = relative_inside(engine_folder, file);
         if (rel.isEmpty())
             continue;

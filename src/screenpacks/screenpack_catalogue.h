@@ -10,11 +10,15 @@
 
 namespace taviro {
 
+class TreeListing;
+
 // Every system.def below the engine folder as a (folder name, relative path)
 // row: the files under `data` first, then the others, each in the order of
 // the walk. Paths whose normalised form is in `known` are skipped; the new
-// ones are added to it. The folder is walked once.
-std::vector<QStringList> search_screenpacks(const QString& engine_folder, QSet<QString>& known);
+// ones are added to it. The folder is walked once, or not at all when `tree`
+// (a listing of it taken just before) is given.
+std::vector<QStringList> search_screenpacks(const QString& engine_folder, QSet<QString>& known,
+                                            const TreeListing* tree = nullptr);
 
 // The name of the folder holding a file, from its path text
 // ("data/demo_sp/system.def" -> "demo_sp"; "system.def" -> "").

@@ -303,7 +303,7 @@ void persist_choice(TaviroConfigurator& app, const QString& title, const QString
 
 } // namespace
 
-void TaviroConfigurator::auto_add_screenpacks(bool silent)
+void TaviroConfigurator::auto_add_screenpacks(bool silent, const TreeListing* tree)
 {
     if (!sp_model)
         return;
@@ -315,7 +315,7 @@ void TaviroConfigurator::auto_add_screenpacks(bool silent)
     QSet<QString> known;
     for (const QStringList& row : sp_model->rows())
         known.insert(_norm_rel(row.value(1)));
-    std::vector<QStringList> rows = search_screenpacks(base_path, known);
+    std::vector<QStringList> rows = search_screenpacks(base_path, known, tree);
     const auto added = rows.size();
     sp_model->append_rows(std::move(rows));
     restore_screenpack_ui();

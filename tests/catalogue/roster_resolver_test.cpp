@@ -1,7 +1,13 @@
 #include "test_support.h"
 
 #include "catalogue/roster_resolver.h"
+#include "common/file_paths.h"
 #include "common/path_lookup.h"
+#include "common/platform.h"
+#include "common/tree_listing.h"
+
+#include <QDir>
+#include <QDirIterator>
 
 #include <QTest>
 
@@ -13,7 +19,8 @@ namespace {
 void write_engine(const TempDir& engine)
 {
     for (const char* rel : {"chars/kfm/kfm.def", "chars/kfm/kfm720.def", "chars/Some Pack/sub/x.def",
-                            "chars/KFM2/Kfm2.def", "chars/solo.def", "stages/WinterWall.def", "stages/dojo.def"})
+                            "chars/KFM2/Kfm2.def", "chars/solo.def", "chars/.pack/x.def", "stages/WinterWall.def",
+                            "stages/dojo.def"})
         engine.write(QString::fromLatin1(rel), "[Info]\nname = x\n");
     engine.mkdir(QStringLiteral("chars/folder.def"));
 }
@@ -37,6 +44,7 @@ private slots:
         QTest::newRow("letter case differs from the disk") << "kfm2" << file << "chars/KFM2/Kfm2.def";
         QTest::newRow("case of a folder and the file") << "CHARS\\kfm\\KFM720.DEF" << file << "chars/kfm/kfm720.def";
         QTest::newRow("file directly in chars") << "solo.def" << file << "chars/solo.def";
+        QTest::newRow("inside a hidden folder") << ".pack/x.def" << file << "chars/.pack/x.def";
         QTest::newRow("not there") << "ghost" << missing << "chars/ghost/ghost.def";
         QTest::newRow("a folder is no file") << "folder.def" << missing << "chars/folder.def";
         QTest::newRow("empty placeholder") << "empty" << int(EntryKind::EmptySlot) << "";
@@ -54,12 +62,17 @@ private slots:
         QFETCH(QString, rel);
         TempDir engine;
         write_engine(engine);
-        RosterResolver resolver(engine.path());
-        const EntryResolution r = resolver.character(entry);
-        QCOMPARE(int(r.kind), kind);
-        QCOMPARE(r.kind == EntryKind::File ? r.rel : r.tried, rel);
-        if (r.kind == EntryKind::File)
-            QCOMPARE(r.file, engine.file(rel));
+        // Asking the disk, and answering from a listing of the whole folder
+        // (what Load All does) give the same answers.
+        const TreeListing tree = TreeListing::walk(engine.path());
+        for (const TreeListing* listing : {static_cast<const TreeListing*>(nullptr), &tree}) {
+            RosterResolver resolver(engine.path(), listing);
+            const EntryResolution r = resolver.character(entry);
+            QCOMPARE(int(r.kind), kind);
+            QCOMPARE(r.kind == EntryKind::File ? r.rel : r.tried, rel);
+            if (r.kind == EntryKind::File)
+                QCOMPARE(r.file, engine.file(rel));
+        }
     }
 
     void stages_resolve_from_the_engine_folder_data()
@@ -76,10 +89,37 @@ private slots:
         QFETCH(QString, rel);
         TempDir engine;
         write_engine(engine);
-        RosterResolver resolver(engine.path());
-        const EntryResolution r = resolver.stage(entry);
-        QCOMPARE(r.rel, rel);
-        QCOMPARE(r.kind, rel.isEmpty() ? EntryKind::Missing : EntryKind::File);
+        const TreeListing tree = TreeListing::walk(engine.path());
+        for (const TreeListing* listing : {static_cast<const TreeListing*>(nullptr), &tree}) {
+            RosterResolver resolver(engine.path(), listing);
+            const EntryResolution r = resolver.stage(entry);
+            QCOMPARE(r.rel, rel);
+            QCOMPARE(r.kind, rel.isEmpty() ? EntryKind::Missing : EntryKind::File);
+        }
+    }
+
+    void a_listed_tree_finds_what_a_recursive_search_finds()
+    {
+        TempDir engine;
+        for (const char* rel : {"data/system.def", "data/b/System.def", "data/b/c/system.def", "z/system.def",
+                                "a/x.def", "a/.hidden.def", ".secret/system.def", "a/deep/er/y.DEF", "a/deep/z.def.bak"})
+            engine.write(QString::fromLatin1(rel), "x");
+        engine.mkdir(QStringLiteral("empty"));
+        engine.mkdir(QStringLiteral("a/folder.def"));
+        const TreeListing tree = TreeListing::walk(engine.path());
+        for (const QStringList& patterns : {QStringList{"system.def"}, QStringList{"*.def"}, QStringList{"*.def", "?.DEF"}}) {
+            // What Qt's own recursive search gives, in its order.
+            QDir dir(engine.path());
+            dir.setFilter(QDir::Files | QDir::NoDotAndDotDot
+                          | (platform::FILE_NAME_CASE == Qt::CaseSensitive ? QDir::CaseSensitive : QDir::Filters()));
+            dir.setNameFilters(patterns);
+            std::vector<QString> expected;
+            for (QDirIterator it(dir, QDirIterator::Subdirectories); it.hasNext();)
+                expected.push_back(it.next());
+            QCOMPARE(tree.find_files(patterns, platform::FILE_NAME_CASE), expected);
+            QCOMPARE(find_files(engine.path(), patterns), expected);
+        }
+        QVERIFY(TreeListing::walk(engine.file("missing")).find_files({"*"}, Qt::CaseSensitive).empty());
     }
 
     void a_lookup_sees_files_created_before_it_only_once_listed()

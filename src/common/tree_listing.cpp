@@ -1,0 +1,274 @@
+#include "tree_listing.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cstring>
+#include <string>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace taviro {
+
+namespace {
+
+// Deeper than any real engine folder; a guard against a tree that loops
+// through a mount.
+constexpr int MAX_DEPTH = 64;
+
+// Folders with more entries than this get a hash on their first lookup.
+constexpr size_t LINEAR_LOOKUP = 16;
+
+void append_name(TreeListing::Folder& folder, TreeListing::Entry& entry, const char* name, size_t size)
+{
+    entry.name_at = folder.names.size();
+    bool ascii = true;
+    for (size_t i = 0; i < size && ascii; ++i)
+        ascii = static_cast<unsigned char>(name[i]) < 0x80;
+    if (ascii)
+        folder.names.append(QLatin1StringView(name, qsizetype(size)));
+    else
+        folder.names.append(QFile::decodeName(QByteArray(name, qsizetype(size))));
+    entry.name_size = folder.names.size() - entry.name_at;
+}
+
+class Walker {
+public:
+    explicit Walker(std::vector<TreeListing::Folder>& folders)
+        : folders_(folders)
+    {
+    }
+
+#ifdef Q_OS_UNIX
+    // Each folder is opened relative to the one that holds it, so the system
+    // does not walk the whole path again for every folder.
+    int list(int parent_fd, const char* name, const QString& path, int depth)
+    {
+        const int index = int(folders_.size());
+        folders_.push_back({path, {}, {}});
+        const int fd = ::openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return index;
+        DIR* d = ::fdopendir(fd);
+        if (!d) {
+            ::close(fd);
+            return index;
+        }
+        std::string raw; // the names of the folders to enter, each ending in NUL
+        std::vector<size_t> enter;
+        {
+            TreeListing::Folder& folder = folders_[size_t(index)];
+            while (const dirent* e = ::readdir(d)) {
+                const char* n = e->d_name;
+                if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
+                    continue;
+                TreeListing::Entry entry;
+                unsigned char type = e->d_type;
+                struct stat st;
+                if (type == DT_UNKNOWN && ::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                    type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+                if (type == DT_LNK) {
+                    // A link is what it points to; a folder behind one is not entered.
+                    entry.link = true;
+                    type = ::fstatat(fd, n, &st, 0) != 0 ? DT_UNKNOWN : S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+                }
+                entry.type = type == DT_REG ? TreeListing::Type::File
+                    : type == DT_DIR        ? TreeListing::Type::Folder
+                                            : TreeListing::Type::Other;
+                entry.hidden = n[0] == '.';
+                const size_t size = std::strlen(n);
+                append_name(folder, entry, n, size);
+                if (entry.type == TreeListing::Type::Folder && !entry.hidden && !entry.link && depth < MAX_DEPTH) {
+                    enter.push_back(folder.entries.size());
+                    raw.append(n, size + 1);
+                }
+                folder.entries.push_back(entry);
+            }
+        }
+        // Folders are entered after their own listing is complete; the order
+        // of a depth-first search is kept by the entry order.
+        const char* child = raw.c_str();
+        for (const size_t k : enter) {
+            const TreeListing::Folder& folder = folders_[size_t(index)];
+            const QString child_path = folder.path_of(folder.entries[k]);
+            const int at = list(fd, child, child_path, depth + 1);
+            folders_[size_t(index)].entries[k].folder = at;
+            child += std::strlen(child) + 1;
+        }
+        ::closedir(d);
+        return index;
+    }
+#else
+    int list(const QString& path, int depth)
+    {
+        const int index = int(folders_.size());
+        folders_.push_back({path, {}, {}});
+        std::vector<size_t> enter;
+        {
+            TreeListing::Folder& folder = folders_[size_t(index)];
+            // The system's find calls bring each entry's attributes along, so
+            // the file information below asks nothing more of the disk.
+            QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            while (it.hasNext()) {
+                it.next();
+                const QFileInfo info = it.fileInfo();
+                TreeListing::Entry entry;
+                entry.type = info.isDir() ? TreeListing::Type::Folder
+                    : info.isFile()       ? TreeListing::Type::File
+                                          : TreeListing::Type::Other;
+                entry.hidden = info.isHidden();
+                entry.link = info.isSymLink();
+                entry.name_at = folder.names.size();
+                folder.names += info.fileName();
+                entry.name_size = folder.names.size() - entry.name_at;
+                if (entry.type == TreeListing::Type::Folder && !entry.hidden && !entry.link && depth < MAX_DEPTH)
+                    enter.push_back(folder.entries.size());
+                folder.entries.push_back(entry);
+            }
+        }
+        for (const size_t k : enter) {
+            const TreeListing::Folder& folder = folders_[size_t(index)];
+            const QString child_path = folder.path_of(folder.entries[k]);
+            const int at = list(child_path, depth + 1);
+            folders_[size_t(index)].entries[k].folder = at;
+        }
+        return index;
+    }
+#endif
+
+private:
+    std::vector<TreeListing::Folder>& folders_;
+};
+
+struct NameMatcher {
+    NameMatcher(const QStringList& patterns, Qt::CaseSensitivity cs)
+        : cs_(cs)
+    {
+        for (const QString& p : patterns) {
+            if (!p.contains(u'*') && !p.contains(u'?') && !p.contains(u'['))
+                exact_ << p;
+            else if (p.startsWith(u'*') && p.count(u'*') == 1 && !p.contains(u'?') && !p.contains(u'['))
+                suffixes_ << p.mid(1);
+            else
+                regexes_.push_back(QRegularExpression(
+                    QRegularExpression::wildcardToRegularExpression(p),
+                    cs == Qt::CaseInsensitive ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption));
+        }
+    }
+
+    bool matches(QStringView name) const
+    {
+        for (const QString& e : exact_)
+            if (name.compare(e, cs_) == 0)
+                return true;
+        for (const QString& s : suffixes_)
+            if (name.endsWith(s, cs_))
+                return true;
+        for (const QRegularExpression& re : regexes_)
+            if (re.match(name).hasMatch())
+                return true;
+        return false;
+    }
+
+private:
+    Qt::CaseSensitivity cs_;
+    QStringList exact_;
+    QStringList suffixes_;
+    std::vector<QRegularExpression> regexes_;
+};
+
+void collect(const std::vector<TreeListing::Folder>& folders, const TreeListing::Folder& folder, const NameMatcher& match,
+             std::vector<QString>& out)
+{
+    for (const TreeListing::Entry& e : folder.entries) {
+        if (e.folder >= 0)
+            collect(folders, folders[size_t(e.folder)], match, out);
+        else if (e.type == TreeListing::Type::File && !e.hidden && match.matches(folder.name(e)))
+            out.push_back(folder.path_of(e));
+    }
+}
+
+} // namespace
+
+TreeListing TreeListing::walk(const QString& root)
+{
+    TreeListing t;
+    t.root_ = QDir::cleanPath(root);
+    if (t.root_.isEmpty() || !QFileInfo(t.root_).isDir())
+        return t;
+#ifdef Q_OS_UNIX
+    Walker(t.folders_).list(AT_FDCWD, QFile::encodeName(t.root_).constData(), t.root_, 0);
+#else
+    Walker(t.folders_).list(t.root_, 0);
+#endif
+    t.by_path_.reserve(qsizetype(t.folders_.size()));
+    for (size_t i = 0; i < t.folders_.size(); ++i)
+        t.by_path_.insert(t.folders_[i].path, int(i));
+    return t;
+}
+
+const TreeListing::Folder* TreeListing::folder(const QString& path) const
+{
+    const auto it = by_path_.constFind(path);
+    return it == by_path_.constEnd() ? nullptr : &folders_[size_t(*it)];
+}
+
+const TreeListing::Entry* TreeListing::entry(const Folder& folder, QStringView name) const
+{
+    const std::vector<Entry>& entries = folder.entries;
+    if (entries.size() <= LINEAR_LOOKUP) {
+        for (const Entry& e : entries)
+            if (folder.name(e) == name)
+                return &e;
+        for (const Entry& e : entries)
+            if (folder.name(e).compare(name, Qt::CaseInsensitive) == 0)
+                return &e;
+        return nullptr;
+    }
+    const size_t at = size_t(&folder - folders_.data());
+    if (lookups_.size() < folders_.size())
+        lookups_.resize(folders_.size());
+    std::unique_ptr<Lookup>& slot = lookups_[at];
+    if (!slot) {
+        slot = std::make_unique<Lookup>();
+        slot->exact.reserve(qsizetype(entries.size()));
+        for (size_t k = 0; k < entries.size(); ++k)
+            slot->exact.insert(folder.name(entries[k]), int(k));
+    }
+    if (const auto found = slot->exact.constFind(name); found != slot->exact.constEnd())
+        return &entries[size_t(*found)];
+    // Letter case differs: the lower-cased table is built on the first miss.
+    if (slot->lower.isEmpty()) {
+        slot->lower.reserve(qsizetype(entries.size()));
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const QString lower = folder.name(entries[k]).toString().toLower();
+            if (!slot->lower.contains(lower))
+                slot->lower.insert(lower, int(k));
+        }
+    }
+    const auto found = slot->lower.constFind(name.toString().toLower());
+    return found == slot->lower.constEnd() ? nullptr : &entries[size_t(*found)];
+}
+
+std::vector<QString> TreeListing::find_files(const QStringList& patterns, Qt::CaseSensitivity cs) const
+{
+    if (folders_.empty())
+        return {};
+    return find_files(folders_.front(), patterns, cs);
+}
+
+std::vector<QString> TreeListing::find_files(const Folder& from, const QStringList& patterns, Qt::CaseSensitivity cs) const
+{
+    std::vector<QString> out;
+    collect(folders_, from, NameMatcher(patterns, cs), out);
+    return out;
+}
+
+} // namespace taviro
