@@ -427,11 +427,18 @@ void RosterDocument::keep_breaks_apart()
     // A file never holds an empty line ending in LF right after a bare CR
     // (the two read as one CRLF). When removing, moving or adding lines puts
     // them side by side, the empty line ends as its neighbour does, so that
-    // it is still there when the file is read again.
-    for (size_t j = 1; j < lines_.size(); ++j) {
+    // it is still there when the file is read again; it gets its own ending
+    // back once it no longer stands there.
+    for (size_t j = 0; j < lines_.size(); ++j) {
         Line& l = lines_[j];
-        if (lines_[j - 1].ending == "\r" && l.bytes.isEmpty() && l.text.isEmpty() && l.ending.startsWith('\n'))
+        const bool after_cr = j > 0 && lines_[j - 1].ending == "\r";
+        if (!l.own_ending.isEmpty() && !after_cr) {
+            l.ending = l.own_ending;
+            l.own_ending.clear();
+        } else if (after_cr && l.bytes.isEmpty() && l.text.isEmpty() && l.ending.startsWith('\n')) {
+            l.own_ending = l.ending;
             l.ending = "\r";
+        }
     }
 }
 

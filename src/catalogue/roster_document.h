@@ -95,6 +95,7 @@ private:
         QByteArray ending; // "\r\n", "\n", "\r" or empty on the last line
         QString text;      // decoded
         bool edited = false; // written from `text` instead of `bytes`
+        QByteArray own_ending; // the ending it had before it was kept apart from a bare CR
     };
     struct Fields; // the parts of an entry line
     void index();

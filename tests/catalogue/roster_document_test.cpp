@@ -132,12 +132,15 @@ private slots:
 
         // Mixed line breaks: the empty line that comes to stand after a bare
         // CR must not merge with it into one CRLF.
-        doc.load("[Characters]\nkfm\rryo\n\nend\n");
+        doc.load("[Characters]\nkfm\rryo\n\n; end\n");
         doc.remove(CHARS, {1});
-        QCOMPARE(doc.to_bytes(), QByteArray("[Characters]\nkfm\r\rend\n"));
+        QCOMPARE(doc.to_bytes(), QByteArray("[Characters]\nkfm\r\r; end\n"));
         RosterDocument back;
         back.load(doc.to_bytes());
         QCOMPARE(back.line_count(), doc.line_count());
+        // Once something else stands between them, the empty line ends as before.
+        doc.append(CHARS, "new");
+        QCOMPARE(doc.to_bytes(), QByteArray("[Characters]\nkfm\rnew\n\n; end\n"));
     }
 
     void editing_changes_only_the_edited_field_data()
