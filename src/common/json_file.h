@@ -7,8 +7,8 @@
 namespace taviro {
 
 // Two-space indentation, members in insertion order, ASCII only (\u escapes),
-// no final line break, platform line endings; a leading byte-order mark when
-// asked (to keep one the file had).
-QByteArray json_file_bytes(const nlohmann::ordered_json& value, bool with_bom = false);
+// no final line break; a leading byte-order mark when asked (to keep one the
+// file had). Lines end in `newline`, else as the system ends them.
+QByteArray json_file_bytes(const nlohmann::ordered_json& value, bool with_bom = false, const QByteArray& newline = {});
 
 } // namespace taviro

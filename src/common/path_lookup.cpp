@@ -2,6 +2,8 @@
 
 #include "tree_listing.h"
 
+#include "common/platform.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -46,7 +48,8 @@ const QHash<QString, QString>& PathLookup::listing(const QString& folder)
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.reserve(entries.size());
     for (const QString& name : entries)
-        names.insert(name.toLower(), name); // with two spellings on disk, the first listed wins
+        if (const QString lower = name.toLower(); !names.contains(lower))
+            names.insert(lower, name); // with two spellings on disk, the first listed wins
     return *listings_.insert(folder, std::move(names));
 }
 
@@ -66,9 +69,9 @@ QString PathLookup::find_file(const QString& rel)
         if (std::optional<QString> answer = find_in_tree(p))
             return *answer;
     }
-    // The exact name first: one query, and the only one on systems that
-    // ignore letter case anyway.
-    if (QFileInfo(p).isFile())
+    // The exact name first: one query. Where the system ignores letter case
+    // it would accept any spelling, so the names on disk are looked up below.
+    if (platform::FILE_NAME_CASE == Qt::CaseSensitive && QFileInfo(p).isFile())
         return p;
     // Else component by component below the root (or the path's own root).
     QString base = QDir::cleanPath(root_);
@@ -78,7 +81,7 @@ QString PathLookup::find_file(const QString& rel)
     else if (!root_.isEmpty() && p.startsWith(base, Qt::CaseInsensitive) && p.size() > base.size() && p[base.size()] == u'/')
         rest = p.mid(base.size() + 1);
     else
-        return {};
+        return QFileInfo(p).isFile() ? p : QString(); // outside the root: as written
     const QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString current = base;
     for (qsizetype i = 0; i < parts.size(); ++i) {

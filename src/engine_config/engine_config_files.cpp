@@ -169,6 +169,9 @@ JsonFileRead read_json_file(const QString& path)
         return r;
     }
     r.had_bom = bytes->startsWith("\xEF\xBB\xBF");
+    // A rewrite keeps the file's own line ending.
+    if (const qsizetype lf = bytes->indexOf('\n'); lf >= 0)
+        r.newline = lf > 0 && bytes->at(lf - 1) == '\r' ? QByteArray("\r\n") : QByteArray("\n");
     if (nesting_exceeds(*bytes, MAX_JSON_DEPTH)) {
         r.state = JsonFileRead::State::Unparsable;
         r.error = t(QStringLiteral("reason_nested"), {{QStringLiteral("n"), QString::number(MAX_JSON_DEPTH)}});
@@ -320,7 +323,7 @@ bool write_motif_files(const ConfigPaths& paths, const QString& motif, const QSt
             root["LifeBar"] = lifebar.toStdString();
             root["lifebar"] = lifebar.toStdString();
         }
-        if (!write_file_atomic(paths.json_file, json_file_bytes(root, json.had_bom), &reason))
+        if (!write_file_atomic(paths.json_file, json_file_bytes(root, json.had_bom, json.newline), &reason))
             fail(paths.json_file, reason);
     }
     if (error)
@@ -354,7 +357,7 @@ VideoWriteResult write_video_files(const ConfigPaths& paths, const std::vector<s
         video = ordered_json::object();
     for (const auto& [key, value] : entries)
         video[key.toStdString()] = video_json_value(key, value);
-    if (write_file_atomic(paths.json_file, json_file_bytes(root, json.had_bom), &r.json_error))
+    if (write_file_atomic(paths.json_file, json_file_bytes(root, json.had_bom, json.newline), &r.json_error))
         r.json = VideoWriteResult::Json::Written;
     else
         r.json = VideoWriteResult::Json::WriteFailed;

@@ -53,6 +53,7 @@ struct JsonFileRead {
     State state = State::Missing;
     ordered_json value;
     bool had_bom = false;
+    QByteArray newline; // the file's own line ending, when it had one
     QString error;
 };
 JsonFileRead read_json_file(const QString& path);

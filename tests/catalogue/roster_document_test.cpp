@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "catalogue/roster_document.h"
+#include "common/platform.h"
 #include "catalogue/roster_table_model.h"
 
 #include <QAbstractItemModelTester>
@@ -200,7 +201,8 @@ private slots:
         QCOMPARE(doc.to_bytes(), QByteArray("[Characters]\nkfm\nryo\n\n[ExtraStages]\ns.def\n"));
         doc.load("; nothing yet");
         doc.append(CHARS, "[odd]");
-        QCOMPARE(doc.to_bytes(), QByteArray("; nothing yet\n\n[Characters]\n./[odd]\n"));
+        // A file without a line break gets the system's.
+        QCOMPARE(doc.to_bytes(), QByteArray("; nothing yet\n\n[Characters]\n./[odd]\n").replace("\n", platform::NEWLINE));
         // After a last line ending in a bare CR, the empty line before a new
         // section keeps its own break instead of merging into a CRLF.
         doc.load("; mixed\n[ExtraStages]\ns.def\r");

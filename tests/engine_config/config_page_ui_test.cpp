@@ -91,8 +91,9 @@ private slots:
         app.save_config_ini();
         QCOMPARE(f.dialogs.single().text, saved_text(f, true));
         const QByteArray ini = f.engine_dir.read("save/config.ini");
-        QVERIFY2(ini.startsWith(native_lines("[Video]\nGameWidth = 800\nMSAA = lots\nRenderMode = OpenGL 3.2\nStretched = 2\n")),
-                 ini.constData());
+        // The file's own line endings are kept, on every system.
+        QVERIFY2(ini.startsWith("[Video]\nGameWidth = 800\nMSAA = lots\nRenderMode = OpenGL 3.2\nStretched = 2\n"), ini.constData());
+        QVERIFY(!ini.contains('\r'));
         QVERIFY(ini.contains("GameHeight = 1080"));
         QVERIFY(ini.contains("VSync = 0") && ini.contains("Fullscreen = 1"));
         const QByteArray json = f.engine_dir.read("save/config.json");

@@ -28,6 +28,14 @@ QByteArray expected(const QString& case_name, const QString& file, bool created)
     return bytes;
 }
 
+// Whether the case's "before" file ends any line; a rewrite keeps the
+// file's line ending, and one with none gets the system's.
+bool before_has_line_break(const QString& case_name, const QString& file)
+{
+    const QString path = taviro_test::fixture(QStringLiteral("engine_config/%1/before/%2").arg(case_name, file));
+    return QFile::exists(path) && read_bytes(path).contains('\n');
+}
+
 // Copies the case's "before" files into <engine>/save; returns which existed.
 QStringList install_before(const TempDir& engine, const QString& case_name)
 {
@@ -130,7 +138,7 @@ private slots:
         QVERIFY(r.ini_written);
         QCOMPARE(int(r.json), json_outcome);
         QCOMPARE(read_bytes(paths.ini_file), expected(case_name, "config.ini", !before.contains("config.ini")));
-        QCOMPARE(read_bytes(paths.json_file), expected(case_name, "config.json", false));
+        QCOMPARE(read_bytes(paths.json_file), expected(case_name, "config.json", !before_has_line_break(case_name, "config.json")));
     }
 
     void video_write_converts_json_values_and_skips_json_when_ini_fails()

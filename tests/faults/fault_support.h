@@ -154,6 +154,25 @@ inline QString system_message(DWORD code)
 }
 #endif
 
+// The system's reason for a file that is a folder, and for a file whose folder
+// is a file.
+inline QString folder_in_the_way_reason()
+{
+#ifdef Q_OS_WIN
+    return system_message(ERROR_ACCESS_DENIED);
+#else
+    return QStringLiteral("directory");
+#endif
+}
+inline QString file_in_the_way_reason()
+{
+#ifdef Q_OS_WIN
+    return system_message(ERROR_PATH_NOT_FOUND);
+#else
+    return QStringLiteral("directory");
+#endif
+}
+
 // The reason a write stopped by "write fails midway" gives.
 inline QString cut_short_reason()
 {
@@ -161,6 +180,18 @@ inline QString cut_short_reason()
     return system_message(ERROR_SHARING_VIOLATION);
 #else
     return QStringLiteral("too large");
+#endif
+}
+
+// The reasons a write stopped by "write fails midway" may give when it
+// replaces a file: on Windows, a file held open can neither be written nor
+// replaced.
+inline QStringList cut_short_replace_reasons()
+{
+#ifdef Q_OS_WIN
+    return {system_message(ERROR_SHARING_VIOLATION), system_message(ERROR_ACCESS_DENIED)};
+#else
+    return {cut_short_reason()};
 #endif
 }
 
@@ -179,7 +210,8 @@ struct Fault {
 //   "write fails midway"     every write stops after a few bytes; Windows has
 //                            no file size limit, so there the four files are
 //                            held open without sharing instead
-inline Fault make_fault(const TempDir& engine, const QString& name)
+// `also`: more engine-relative files that "write fails midway" stops.
+inline Fault make_fault(const TempDir& engine, const QString& name, const QStringList& also = {})
 {
     Fault fault;
     const auto folder_for_file = [&engine, &fault](const QString& rel) {
@@ -213,7 +245,7 @@ inline Fault make_fault(const TempDir& engine, const QString& name)
             QDir().rename(engine.file(QStringLiteral("configurator.away")), engine.file(QStringLiteral("configurator")));
         };
     } else if (name == QLatin1String("write fails midway")) {
-        fault.blocked = {SETTINGS, ROSTER, CONFIG_INI, CONFIG_JSON};
+        fault.blocked = QStringList{SETTINGS, ROSTER, CONFIG_INI, CONFIG_JSON} + also;
 #ifdef Q_OS_WIN
         QStringList paths;
         for (const QString& rel : fault.blocked)

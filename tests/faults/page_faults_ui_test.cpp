@@ -4,6 +4,8 @@
 // ones stay as they were, and the action works once the obstacle is gone.
 #include "fault_support.h"
 
+#include "common/platform.h"
+
 #include "common/row_table_model.h"
 #include "tournament/tournament_manager.h"
 
@@ -12,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTreeView>
+#include <algorithm>
 
 using namespace taviro_test;
 using taviro::TaviroConfigurator;
@@ -45,8 +48,11 @@ private slots:
                                                 << "Could not write config.ini:\nit is a folder" << false;
         QTest::newRow("config.json is a folder") << "config.json is a folder" << "warning" << "Config"
                                                  << "config.json could not be read and was left unchanged" << true;
+        // Where files are held open instead (Windows), config.ini cannot even be read.
         QTest::newRow("write fails midway") << "write fails midway" << "error" << "Error"
-                                            << "Could not write config.ini:\nFile too large" << false;
+                                            << (taviro::platform::WINDOWS ? QString("Could not write config.ini:\nthe file cannot be read")
+                                                                  : QString("Could not write config.ini:\nFile too large"))
+                                            << false;
     }
     void video_save_reports_its_failures()
     {
@@ -149,9 +155,14 @@ private slots:
 
         f.dialogs.clear();
         f.dialogs.save_file_answers.push_back(target);
-        under_fault(make_fault(f.engine_dir, "write fails midway"), [&] { app.tourney->save_bracket(); });
+        const Fault fault = make_fault(f.engine_dir, "write fails midway", {QStringLiteral("brackets/cup.json")});
+        under_fault(fault, [&] { app.tourney->save_bracket(); });
+        fault.remove();
         QCOMPARE(f.dialogs.single().kind, QString("error"));
-        QVERIFY2(f.dialogs.single().text.contains("File too large"), qPrintable(f.dialogs.single().text));
+        const QString text = f.dialogs.single().text;
+        const QStringList reasons = cut_short_replace_reasons();
+        QVERIFY2(std::any_of(reasons.begin(), reasons.end(), [&](const QString& r) { return text.contains(r, Qt::CaseInsensitive); }),
+                 qPrintable(text));
         expect_only_written(before, snapshot(f.engine()));
 
         f.dialogs.clear();
