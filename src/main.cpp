@@ -4,11 +4,44 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMainWindow>
+#include <algorithm>
+#include <cstring>
 #include <random>
+#include <vector>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+#ifdef Q_OS_WIN
+namespace {
+
+// Wine answers Qt's Windows font engine with outline metrics it cannot read,
+// and the first text drawn crashes the program; FreeType draws the same
+// fonts. Players run the program under Wine too.
+bool running_under_wine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+} // namespace
+#endif
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    char platform_option[] = "-platform";
+    char freetype_fonts[] = "windows:fontengine=freetype";
+#ifdef Q_OS_WIN
+    const bool platform_chosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
+        || std::any_of(args.begin(), args.end(), [](const char* a) { return std::strcmp(a, "-platform") == 0; });
+    if (running_under_wine() && !platform_chosen)
+        args.insert(args.begin() + 1, {platform_option, freetype_fonts});
+#endif
+    int count = int(args.size());
+    args.push_back(nullptr);
+    QApplication app(count, args.data());
     QApplication::setApplicationName(QStringLiteral("Taviro Configurator"));
     QMainWindow window;
     taviro::QtDialogs dialogs;
