@@ -64,6 +64,7 @@ for exe in "$build_dir"/tests/test_*.exe; do
     [ "$classes" -gt 0 ] || tail -n 5 "$log" | sed 's/^/     /'
   fi
 done
-"$wineserver" -w || true
+# Waits for Wine to settle; a program left hanging is ended.
+timeout 120 "$wineserver" -w || "$wineserver" -k || true
 echo "$pass passed, ${#failed[@]} failed${failed:+: ${failed[*]}} (logs in $build_dir/wine-logs)"
 [ ${#failed[@]} -eq 0 ]

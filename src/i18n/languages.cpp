@@ -1,5 +1,7 @@
 #include "languages.h"
 
+#include "common/platform.h"
+
 namespace taviro {
 
 const std::vector<Language>& LANGUAGES()
@@ -30,12 +32,23 @@ bool is_language_code(const QString& code)
     return find_language(code) != nullptr;
 }
 
+namespace {
+
+// Windows draws no flag: its emoji font shows a flag's two letters, which
+// the texts below already hold in brackets.
+QString flag_then(const Language& l, const QString& gap)
+{
+    return platform::WINDOWS ? QString() : l.flag + gap;
+}
+
+} // namespace
+
 QString lang_display(const QString& code)
 {
     const Language* l = find_language(code);
     if (!l)
         return {};
-    return l->flag + QStringLiteral("  ") + l->name + QStringLiteral("  [") + l->short_code + QLatin1Char(']');
+    return flag_then(*l, QStringLiteral("  ")) + l->name + QStringLiteral("  [") + l->short_code + QLatin1Char(']');
 }
 
 QString lang_flag_badge(const QString& code)
@@ -43,7 +56,7 @@ QString lang_flag_badge(const QString& code)
     const Language* l = find_language(code);
     if (!l)
         return {};
-    return l->flag + QStringLiteral(" [") + l->short_code + QLatin1Char(']');
+    return flag_then(*l, QStringLiteral(" ")) + QLatin1Char('[') + l->short_code + QLatin1Char(']');
 }
 
 QString detect_system_language(const QString& locale_name)

@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "common/platform.h"
 #include "i18n/languages.h"
 #include "i18n/translation_tables.h"
 #include "i18n/translations.h"
@@ -206,8 +207,12 @@ private slots:
 
     void language_texts()
     {
-        QCOMPARE(lang_display("en"), QString::fromUtf8("\U0001F1FA\U0001F1F8  English  [US]"));
-        QCOMPARE(lang_flag_badge("pt-BR"), QString::fromUtf8("\U0001F1E7\U0001F1F7 [BR]"));
+        // Windows draws a flag as its two letters, which the text holds already.
+        const bool flags = !taviro::platform::WINDOWS;
+        QCOMPARE(lang_display("en"), QString::fromUtf8(flags ? "\U0001F1FA\U0001F1F8  English  [US]" : "English  [US]"));
+        QCOMPARE(lang_flag_badge("pt-BR"), QString::fromUtf8(flags ? "\U0001F1E7\U0001F1F7 [BR]" : "[BR]"));
+        for (const Language& l : LANGUAGES())
+            QCOMPARE(language_for_combo_text(lang_display(l.code)), l.code);
         QCOMPARE(language_for_combo_text(lang_display("pt")), QString("pt"));
         QCOMPARE(language_for_combo_text(lang_display("pt-BR")), QString("pt-BR"));
         QCOMPARE(language_for_combo_text("Klingon [KL]"), QString());
