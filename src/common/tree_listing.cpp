@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -56,21 +57,15 @@ public:
         const int fd = ::openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return index;
-        DIR* d = ::fdopendir(fd);
-        if (!d) {
-            ::close(fd);
-            return index;
-        }
         std::string raw; // the names of the folders to enter, each ending in NUL
         std::vector<size_t> enter;
         {
             TreeListing::Folder& folder = folders_[size_t(index)];
-            while (const dirent* e = ::readdir(d)) {
-                const char* n = e->d_name;
+            read_entries(fd, [&](const char* n, unsigned char d_type) {
                 if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
-                    continue;
+                    return;
                 TreeListing::Entry entry;
-                unsigned char type = e->d_type;
+                unsigned char type = d_type;
                 struct stat st;
                 if (type == DT_UNKNOWN && ::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) == 0)
                     type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
@@ -90,7 +85,7 @@ public:
                     raw.append(n, size + 1);
                 }
                 folder.entries.push_back(entry);
-            }
+            });
         }
         // Folders are entered after their own listing is complete; the order
         // of a depth-first search is kept by the entry order.
@@ -102,7 +97,7 @@ public:
             folders_[size_t(index)].entries[k].folder = at;
             child += std::strlen(child) + 1;
         }
-        ::closedir(d);
+        ::close(fd);
         return index;
     }
 #else
@@ -144,6 +139,41 @@ public:
 #endif
 
 private:
+#ifdef Q_OS_UNIX
+    // Calls `visit(name, type)` for each entry of the open folder `fd`,
+    // leaving `fd` open.
+    template <typename Visit>
+    void read_entries(int fd, Visit visit)
+    {
+#ifdef __linux__
+        // The system call itself: a directory stream would ask the system
+        // twice more about the folder before reading it.
+        for (;;) {
+            const ssize_t n = ::getdents64(fd, buffer_.data(), buffer_.size() * sizeof(buffer_[0]));
+            if (n <= 0)
+                return;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const struct dirent64*>(reinterpret_cast<const char*>(buffer_.data()) + at);
+                visit(e->d_name, e->d_type);
+                at += e->d_reclen;
+            }
+        }
+#else
+        const int own = ::dup(fd);
+        DIR* d = own < 0 ? nullptr : ::fdopendir(own);
+        if (!d) {
+            if (own >= 0)
+                ::close(own);
+            return;
+        }
+        while (const dirent* e = ::readdir(d))
+            visit(e->d_name, e->d_type);
+        ::closedir(d);
+#endif
+    }
+
+    std::vector<std::uint64_t> buffer_ = std::vector<std::uint64_t>(4096); // 32 KiB, aligned for the entries
+#endif
     std::vector<TreeListing::Folder>& folders_;
 };
 
