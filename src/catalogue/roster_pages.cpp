@@ -8,6 +8,8 @@
 #include "catalogue/edit_dialog.h"
 #include "common/file_paths.h"
 #include "catalogue/roster_document.h"
+#include "catalogue/roster_resolver.h"
+#include "common/tree_listing.h"
 #include "catalogue/roster_table_model.h"
 #include "catalogue/roster_tools_ui.h"
 #include "catalogue/roster_view_widget.h"
@@ -375,6 +377,27 @@ std::vector<QStringList> new_definition_rows(const QString& engine_folder, const
     return rows;
 }
 
+// For one Automatic: the engine folder listed once, and a resolver that
+// answers from that listing, in place of one listing of chars/ per new file.
+class ListedEngine {
+public:
+    ListedEngine(const QString& engine_folder, RosterResolver*& slot)
+        : tree_(TreeListing::walk(engine_folder))
+        , resolver_(engine_folder, &tree_)
+        , slot_(slot)
+    {
+        slot_ = &resolver_;
+    }
+    ~ListedEngine() { slot_ = nullptr; }
+    ListedEngine(const ListedEngine&) = delete;
+    ListedEngine& operator=(const ListedEngine&) = delete;
+
+private:
+    TreeListing tree_;
+    RosterResolver resolver_;
+    RosterResolver*& slot_;
+};
+
 } // namespace
 
 void TaviroConfigurator::auto_add_characters()
@@ -382,6 +405,7 @@ void TaviroConfigurator::auto_add_characters()
     const QString folder = existing_subfolder(base_path, "chars");
     if (folder.isEmpty())
         return;
+    const ListedEngine listed(base_path, load_resolver);
     char_model->append_rows(new_definition_rows(base_path, folder, *char_model, 3, true, [this](const QString& rel) {
         return QStringList{display_name_for_path(rel, CHAR_KIND), QStringLiteral("random"), QStringLiteral("1"), rel};
     }));
@@ -394,6 +418,7 @@ void TaviroConfigurator::auto_add_stages()
     const QString folder = existing_subfolder(base_path, "stages");
     if (folder.isEmpty())
         return;
+    const ListedEngine listed(base_path, load_resolver);
     stage_model->append_rows(new_definition_rows(base_path, folder, *stage_model, 1, false, [this](const QString& rel) {
         return QStringList{display_name_for_path(rel, STAGE_KIND), rel};
     }));
