@@ -406,8 +406,10 @@ void TaviroConfigurator::auto_add_characters()
     if (folder.isEmpty())
         return;
     const ListedEngine listed(base_path, load_resolver);
-    char_model->append_rows(new_definition_rows(base_path, folder, *char_model, 3, true, [this](const QString& rel) {
-        return QStringList{display_name_for_path(rel, CHAR_KIND), QStringLiteral("random"), QStringLiteral("1"), rel};
+    // No name in the new rows: the table reads each file's name once, for
+    // all of them on every core.
+    char_model->append_rows(new_definition_rows(base_path, folder, *char_model, 3, true, [](const QString& rel) {
+        return QStringList{QString(), QStringLiteral("random"), QStringLiteral("1"), rel};
     }));
     save_settings();
     refresh_character_dropdowns();
@@ -419,8 +421,8 @@ void TaviroConfigurator::auto_add_stages()
     if (folder.isEmpty())
         return;
     const ListedEngine listed(base_path, load_resolver);
-    stage_model->append_rows(new_definition_rows(base_path, folder, *stage_model, 1, false, [this](const QString& rel) {
-        return QStringList{display_name_for_path(rel, STAGE_KIND), rel};
+    stage_model->append_rows(new_definition_rows(base_path, folder, *stage_model, 1, false, [](const QString& rel) {
+        return QStringList{QString(), rel};
     }));
     save_settings();
     refresh_character_dropdowns();
