@@ -154,46 +154,35 @@ inline QString system_message(DWORD code)
 }
 #endif
 
-// The system's reason for a file that is a folder, and for a file whose folder
-// is a file.
-inline QString folder_in_the_way_reason()
+// What stood in a write's way, and the system's own reasons for it (a part of
+// the text the error box shows).
+enum class Obstacle {
+    FolderForFile,  // a folder where the file should be
+    FileForFolder,  // a file where its folder should be
+    CutShort,       // "write fails midway" (on Windows: the file held open)
+    CutShortReplace // the same, met while replacing the file
+};
+inline QStringList reasons(Obstacle o)
 {
 #ifdef Q_OS_WIN
-    return system_message(ERROR_ACCESS_DENIED);
+    switch (o) {
+    case Obstacle::FolderForFile:
+        return {system_message(ERROR_ACCESS_DENIED)};
+    case Obstacle::FileForFolder:
+        return {system_message(ERROR_PATH_NOT_FOUND)};
+    case Obstacle::CutShort:
+        return {system_message(ERROR_SHARING_VIOLATION)};
+    case Obstacle::CutShortReplace:
+        // A file held open can neither be written nor replaced.
+        return {system_message(ERROR_SHARING_VIOLATION), system_message(ERROR_ACCESS_DENIED)};
+    }
+    return {};
 #else
-    return QStringLiteral("directory");
+    return {o == Obstacle::FolderForFile || o == Obstacle::FileForFolder ? QStringLiteral("directory")
+                                                                         : QStringLiteral("too large")};
 #endif
 }
-inline QString file_in_the_way_reason()
-{
-#ifdef Q_OS_WIN
-    return system_message(ERROR_PATH_NOT_FOUND);
-#else
-    return QStringLiteral("directory");
-#endif
-}
-
-// The reason a write stopped by "write fails midway" gives.
-inline QString cut_short_reason()
-{
-#ifdef Q_OS_WIN
-    return system_message(ERROR_SHARING_VIOLATION);
-#else
-    return QStringLiteral("too large");
-#endif
-}
-
-// The reasons a write stopped by "write fails midway" may give when it
-// replaces a file: on Windows, a file held open can neither be written nor
-// replaced.
-inline QStringList cut_short_replace_reasons()
-{
-#ifdef Q_OS_WIN
-    return {system_message(ERROR_SHARING_VIOLATION), system_message(ERROR_ACCESS_DENIED)};
-#else
-    return {cut_short_reason()};
-#endif
-}
+inline QString reason(Obstacle o) { return reasons(o).constFirst(); }
 
 // One named fault, put in place, with the way to take it away again.
 struct Fault {

@@ -160,8 +160,8 @@ private slots:
         fault.remove();
         QCOMPARE(f.dialogs.single().kind, QString("error"));
         const QString text = f.dialogs.single().text;
-        const QStringList reasons = cut_short_replace_reasons();
-        QVERIFY2(std::any_of(reasons.begin(), reasons.end(), [&](const QString& r) { return text.contains(r, Qt::CaseInsensitive); }),
+        const QStringList expected = reasons(Obstacle::CutShortReplace);
+        QVERIFY2(std::any_of(expected.begin(), expected.end(), [&](const QString& r) { return text.contains(r, Qt::CaseInsensitive); }),
                  qPrintable(text));
         expect_only_written(before, snapshot(f.engine()));
 

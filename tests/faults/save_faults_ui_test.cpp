@@ -52,9 +52,9 @@ private slots:
         QTest::addColumn<QString>("reason"); // the system's reason, in part
         QTest::newRow("save folder is a file") << "save is a file" << "save" << "Not a directory";
         QTest::newRow("config.json is a folder") << "config.json is a folder" << CONFIG_JSON << "folder";
-        QTest::newRow("select.def is a folder") << "roster is a folder" << ROSTER << folder_in_the_way_reason();
-        QTest::newRow("settings folder is a file") << "program folder is a file" << SETTINGS << file_in_the_way_reason();
-        QTest::newRow("write fails midway") << "write fails midway" << SETTINGS << cut_short_reason();
+        QTest::newRow("select.def is a folder") << "roster is a folder" << ROSTER << reason(Obstacle::FolderForFile);
+        QTest::newRow("settings folder is a file") << "program folder is a file" << SETTINGS << reason(Obstacle::FileForFolder);
+        QTest::newRow("write fails midway") << "write fails midway" << SETTINGS << reason(Obstacle::CutShort);
     }
     void save_reports_what_it_could_not_write()
     {
