@@ -3,8 +3,9 @@
 // the most; every I/O figure is printed beside its floor, the least I/O the
 // same work needs (bench_io_floor.h), measured in the same runs: floor and
 // program take turns, so a busy machine slows both alike.
-// Usage: QT_QPA_PLATFORM=offscreen taviro_bench [--load-all-only] ENGINE_FOLDER [CONFIGURATOR [SMALL_ENGINE_FOLDER]]
-// --load-all-only measures Load All and its floors alone (for the scaling runs).
+// Usage: QT_QPA_PLATFORM=offscreen taviro_bench [--load-all-only | --start-up-only] ENGINE_FOLDER [CONFIGURATOR [SMALL_ENGINE_FOLDER]]
+// --load-all-only measures Load All and its floors alone (for the scaling runs);
+// --start-up-only measures the start-up in this process alone.
 // With the configurator executable and a one-character engine folder, the
 // start-up a user feels is measured from outside too (bench_black_box.h).
 #include "bench_black_box.h"
@@ -211,7 +212,8 @@ int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
     const bool load_all_only = argc > 1 && std::strcmp(argv[1], "--load-all-only") == 0;
-    if (load_all_only) {
+    const bool start_up_only = argc > 1 && std::strcmp(argv[1], "--start-up-only") == 0;
+    if (load_all_only || start_up_only) {
         --argc;
         ++argv;
     }
@@ -228,7 +230,10 @@ int main(int argc, char** argv)
     QFile::remove(settings);
 
     // One Load All without known names gives the list of files the floor reads.
-    Instance in;
+    // Destroyed, window and all, before start-up is measured: an application
+    // style sheet set while other widgets live re-polishes every one of them.
+    auto bench_instance = std::make_unique<Instance>();
+    Instance& in = *bench_instance;
     in.app = std::make_unique<TaviroConfigurator>(&in.window, program, QStringLiteral("en_US"), std::mt19937(1), in.dialogs);
     in.window.show();
     QCoreApplication::processEvents();
@@ -251,6 +256,19 @@ int main(int argc, char** argv)
     const auto [load_known, load_known_floor] = measure_beside_floor([&] { return time_ms([&] { app.load_all(true); }); },
                                                                      [&] { load_all_floor(root, roster, {}); });
 
+    if (start_up_only) {
+        bench_instance.reset();
+        QCoreApplication::processEvents();
+        const StartUp first = measure_start_up(program, settings, true, floor_unknown);
+        const StartUp later = measure_start_up(program, settings, false, floor_known);
+        std::printf("Engine folder: %d characters in the roster\n\n", characters);
+        print_header();
+        print_vs_goal("start-up to first paint, first start", first.paint, 100, "ms");
+        print_vs_goal("start-up to first paint, names known", later.paint, 100, "ms");
+        print_vs_floor("start-up until silent Load All done, first start", first.done, first.floor);
+        print_vs_floor("start-up until silent Load All done, names known", later.done, later.floor);
+        return 0;
+    }
     if (load_all_only) {
         std::printf("Engine folder: %d characters in the roster\n\n", characters);
         print_header();
@@ -345,7 +363,7 @@ int main(int argc, char** argv)
     });
 
     // Start-up last, with the bench's own window closed.
-    in.app.reset();
+    bench_instance.reset();
     QCoreApplication::processEvents();
     const StartUp first = measure_start_up(program, settings, true, floor_unknown);
     const StartUp later = measure_start_up(program, settings, false, floor_known);
