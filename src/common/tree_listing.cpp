@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -27,6 +30,53 @@ constexpr int MAX_DEPTH = 64;
 // Folders with more entries than this get a hash on their first lookup.
 constexpr size_t LINEAR_LOOKUP = 16;
 
+// A folder with at least this many folders to enter (the characters folder of
+// a big collection) has them listed on every core. Listing is mostly the
+// system's own work, which runs side by side on separate folders.
+constexpr size_t SPLIT_AT = 64;
+
+int walking_threads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return int(std::clamp(cores, 1u, 4u));
+}
+
+// Lists the folders `count` children of one folder with `list_one(walker, k)`
+// on `parts` threads, each over a contiguous run of them into folders of its
+// own, then appends those to `folders` in the children's order: the result
+// is what one thread walking them in turn gives. `set_child(k, index)` learns
+// where child k's folder ended up.
+template <typename MakeWalker, typename ListOne, typename SetChild>
+void list_side_by_side(std::vector<TreeListing::Folder>& folders, size_t count, int parts, MakeWalker make_walker,
+                       ListOne list_one, SetChild set_child)
+{
+    std::vector<std::vector<TreeListing::Folder>> own(static_cast<size_t>(parts));
+    std::vector<std::vector<int>> roots(static_cast<size_t>(parts));
+    const auto run = [&](size_t part) {
+        auto walker = make_walker(own[part]);
+        for (size_t k = count * part / size_t(parts); k < count * (part + 1) / size_t(parts); ++k)
+            roots[part].push_back(list_one(walker, k));
+    };
+    std::vector<std::thread> threads;
+    for (size_t part = 1; part < size_t(parts); ++part)
+        threads.emplace_back(run, part);
+    run(0);
+    for (std::thread& t : threads)
+        t.join();
+    size_t k = 0;
+    for (size_t part = 0; part < size_t(parts); ++part) {
+        const int offset = int(folders.size());
+        for (TreeListing::Folder& f : own[part]) {
+            for (TreeListing::Entry& e : f.entries)
+                if (e.folder >= 0)
+                    e.folder += offset;
+            folders.push_back(std::move(f));
+        }
+        for (const int root : roots[part])
+            set_child(k++, offset + root);
+    }
+}
+
 void append_name(TreeListing::Folder& folder, TreeListing::Entry& entry, const char* name, size_t size)
 {
     entry.name_at = folder.names.size();
@@ -42,8 +92,11 @@ void append_name(TreeListing::Folder& folder, TreeListing::Entry& entry, const c
 
 class Walker {
 public:
-    explicit Walker(std::vector<TreeListing::Folder>& folders)
+    // `threads` > 1: the first folder with many folders in it is listed on
+    // that many threads; everything below it on one.
+    Walker(std::vector<TreeListing::Folder>& folders, int threads)
         : folders_(folders)
+        , threads_(threads)
     {
     }
 
@@ -89,6 +142,24 @@ public:
         }
         // Folders are entered after their own listing is complete; the order
         // of a depth-first search is kept by the entry order.
+        if (threads_ > 1 && enter.size() >= SPLIT_AT) {
+            const int parts = std::exchange(threads_, 1);
+            std::vector<const char*> names;
+            std::vector<QString> paths;
+            names.reserve(enter.size());
+            paths.reserve(enter.size());
+            const TreeListing::Folder& folder = folders_[size_t(index)];
+            for (const char* child = raw.c_str(); names.size() < enter.size(); child += std::strlen(child) + 1) {
+                names.push_back(child);
+                paths.push_back(folder.path_of(folder.entries[enter[names.size() - 1]]));
+            }
+            list_side_by_side(
+                folders_, enter.size(), parts, [](std::vector<TreeListing::Folder>& own) { return Walker(own, 1); },
+                [&](Walker& w, size_t k) { return w.list(fd, names[k], paths[k], depth + 1); },
+                [&](size_t k, int at) { folders_[size_t(index)].entries[enter[k]].folder = at; });
+            ::close(fd);
+            return index;
+        }
         const char* child = raw.c_str();
         for (const size_t k : enter) {
             const TreeListing::Folder& folder = folders_[size_t(index)];
@@ -127,6 +198,18 @@ public:
                     enter.push_back(folder.entries.size());
                 folder.entries.push_back(entry);
             }
+        }
+        if (threads_ > 1 && enter.size() >= SPLIT_AT) {
+            const int parts = std::exchange(threads_, 1);
+            std::vector<QString> paths;
+            paths.reserve(enter.size());
+            for (const size_t k : enter)
+                paths.push_back(folders_[size_t(index)].path_of(folders_[size_t(index)].entries[k]));
+            list_side_by_side(
+                folders_, enter.size(), parts, [](std::vector<TreeListing::Folder>& own) { return Walker(own, 1); },
+                [&](Walker& w, size_t k) { return w.list(paths[k], depth + 1); },
+                [&](size_t k, int at) { folders_[size_t(index)].entries[enter[k]].folder = at; });
+            return index;
         }
         for (const size_t k : enter) {
             const TreeListing::Folder& folder = folders_[size_t(index)];
@@ -175,6 +258,7 @@ private:
     std::vector<std::uint64_t> buffer_ = std::vector<std::uint64_t>(4096); // 32 KiB, aligned for the entries
 #endif
     std::vector<TreeListing::Folder>& folders_;
+    int threads_;
 };
 
 struct NameMatcher {
@@ -234,9 +318,9 @@ TreeListing TreeListing::walk(const QString& root)
     if (t.root_.isEmpty() || !QFileInfo(t.root_).isDir())
         return t;
 #ifdef Q_OS_UNIX
-    Walker(t.folders_).list(AT_FDCWD, QFile::encodeName(t.root_).constData(), t.root_, 0);
+    Walker(t.folders_, walking_threads()).list(AT_FDCWD, QFile::encodeName(t.root_).constData(), t.root_, 0);
 #else
-    Walker(t.folders_).list(t.root_, 0);
+    Walker(t.folders_, walking_threads()).list(t.root_, 0);
 #endif
     t.by_path_.reserve(qsizetype(t.folders_.size()));
     for (size_t i = 0; i < t.folders_.size(); ++i)

@@ -106,6 +106,13 @@ private slots:
             engine.write(QString::fromLatin1(rel), "x");
         engine.mkdir(QStringLiteral("empty"));
         engine.mkdir(QStringLiteral("a/folder.def"));
+        // A folder with many folders in it is listed on several threads.
+        for (int i = 0; i < 150; ++i) {
+            const QString folder = QStringLiteral("many/f%1").arg(i);
+            engine.write(folder + QStringLiteral("/x.def"), "x");
+            if (i % 7 == 0)
+                engine.write(folder + QStringLiteral("/deeper/system.def"), "x");
+        }
         const TreeListing tree = TreeListing::walk(engine.path());
         for (const QStringList& patterns : {QStringList{"system.def"}, QStringList{"*.def"}, QStringList{"*.def", "?.DEF"}}) {
             // What Qt's own recursive search gives, in its order.
