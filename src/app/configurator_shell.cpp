@@ -76,6 +76,8 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
     start_up_deferred = load == StartUpLoad::AfterFirstPaint;
     auto_detect_folder();
     load_settings();
+    if (start_up_deferred)
+        start_load_prefetch();
     setup_style();
     build_ui();
     apply_language();
@@ -461,6 +463,14 @@ void TaviroConfigurator::auto_detect_folder()
     }
 }
 
+void TaviroConfigurator::start_load_prefetch()
+{
+    if (engine_folder_if_valid().isEmpty())
+        return;
+    load_prefetch = std::async(std::launch::async, prefetch_load, base_path, roster_code_page_choice(), char_name_overrides,
+                               stage_name_overrides);
+}
+
 void TaviroConfigurator::load_all(bool silent)
 {
     if (engine_folder_if_valid().isEmpty()) {
@@ -471,22 +481,28 @@ void TaviroConfigurator::load_all(bool silent)
     // Re-reading the roster would throw away its unsaved edits.
     if (!silent && !settle_unsaved_roster(true))
         return;
-    const QDir dir(base_path);
+    // Start-up's own Load All takes what was read while the window was built.
+    std::optional<LoadPrefetch> prefetched;
+    if (load_prefetch.valid()) {
+        prefetched = load_prefetch.get();
+        if (prefetched->engine_folder != base_path || prefetched->code_page_choice != roster_code_page_choice())
+            prefetched.reset();
+    }
     // The engine folder is listed once; the resolver and the screenpack
     // search answer from that listing.
-    const TreeListing tree = TreeListing::walk(base_path);
+    const TreeListing tree = prefetched ? std::move(prefetched->tree) : TreeListing::walk(base_path);
     RosterResolver resolver(base_path, &tree);
     load_resolver = &resolver;
-    const auto done = qScopeGuard([this] { load_resolver = nullptr; });
-    bool roster_found = false;
-    for (const char* rel : {"data/select.def", "data/mugen1/select.def"}) {
-        const QString candidate = dir.filePath(QString::fromLatin1(rel));
-        if (QFileInfo::exists(candidate)) {
-            select_def_path = candidate;
-            load_select_def();
-            roster_found = true;
-            break;
-        }
+    load_prefetched = prefetched ? &*prefetched : nullptr;
+    const auto done = qScopeGuard([this] {
+        load_resolver = nullptr;
+        load_prefetched = nullptr;
+    });
+    const QString roster = prefetched ? prefetched->roster_path : find_roster_file(base_path);
+    const bool roster_found = !roster.isEmpty();
+    if (roster_found) {
+        select_def_path = roster;
+        load_select_def();
     }
     // With no roster at all, an earlier read error is history.
     if (!roster_found)

@@ -4,6 +4,7 @@
 // in the subsystem folder they belong to (see the group comments).
 
 #include "app/message_dialogs.h"
+#include "catalogue/load_prefetch.h"
 #include "catalogue/roster_table_model.h"
 #include "common/ordered_map.h"
 
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -233,6 +235,11 @@ public:
     QString roster_backup_note;
     // Lives for one Load All, so each folder is listed once.
     RosterResolver* load_resolver = nullptr;
+    // What start-up's Load All reads, gathered while the window is built
+    // (taken by the first Load All); and, during that Load All, its result.
+    std::future<LoadPrefetch> load_prefetch;
+    LoadPrefetch* load_prefetched = nullptr;
+    void start_load_prefetch();
     // Engine folder -> the roster code page chosen by the user.
     OrderedStringMap roster_code_pages;
     QComboBox* roster_code_page_combo = nullptr;

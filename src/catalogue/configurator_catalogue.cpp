@@ -4,6 +4,7 @@
 
 #include "catalogue/char_choices.h"
 #include "catalogue/roster_backup.h"
+#include "catalogue/roster_describe.h"
 #include "catalogue/def_names.h"
 #include "catalogue/roster_resolver.h"
 #include "common/file_paths.h"
@@ -18,6 +19,7 @@
 #include <QMainWindow>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <utility>
 
 namespace taviro {
 
@@ -63,40 +65,16 @@ QString TaviroConfigurator::display_name_for_path(const QString& rel_path, const
 std::vector<RosterRowInfo> TaviroConfigurator::describe_entries(RosterSection section, const QStringList& paths)
 {
     const bool chars = section == RosterSection::Characters;
-    RosterResolver fresh(base_path);
-    RosterResolver& resolver = load_resolver ? *load_resolver : fresh;
-    const OrderedStringMap& overrides = chars ? char_name_overrides : stage_name_overrides;
-    const QString kind = chars ? QStringLiteral("char") : QStringLiteral("stage");
-    const QString code_page = roster_doc ? roster_doc->code_page() : QString();
-    std::vector<RosterRowInfo> out;
-    out.reserve(size_t(paths.size()));
-    // Which file each entry names first (from memory during Load All), then
-    // the names out of the files, read side by side.
-    std::vector<DefNameJob> jobs;
-    for (const QString& path : paths) {
-        const EntryResolution r = chars ? resolver.character(path) : resolver.stage(path);
-        RosterRowInfo info;
-        info.kind = r.kind;
-        info.file_rel = r.rel;
-        info.tried = r.tried;
-        const QString key = _norm_rel(path);
-        if (overrides.contains(key)) {
-            info.name = overrides.value(key);
-        } else if (r.kind == EntryKind::File || r.kind == EntryKind::Missing) {
-            QString fallback = def_fallback_name(key, kind);
-            if (fallback.isEmpty())
-                fallback = file_stem(key);
-            if (r.kind == EntryKind::File)
-                jobs.push_back({r.file, fallback, out.size()});
-            info.name = fallback;
-        } else {
-            // Placeholders and filler show as they are written.
-            info.name = path.trimmed();
-        }
-        out.push_back(std::move(info));
+    if (load_prefetched) {
+        // Worked out before the window painted, from the same roster bytes.
+        const size_t s = size_t(section);
+        if (load_prefetched->paths[s] == paths && load_prefetched->rows[s].size() == size_t(paths.size()))
+            return std::exchange(load_prefetched->rows[s], {});
     }
-    parse_def_display_names(jobs, code_page, [&out](size_t row, QString name) { out[row].name = std::move(name); });
-    return out;
+    RosterResolver fresh(base_path);
+    return describe_roster_entries(section, paths, load_resolver ? *load_resolver : fresh,
+                                   chars ? char_name_overrides : stage_name_overrides,
+                                   roster_doc ? roster_doc->code_page() : QString());
 }
 
 QString TaviroConfigurator::roster_code_page_choice() const
@@ -144,8 +122,11 @@ bool TaviroConfigurator::load_select_def(QString* error)
             *error = QStringLiteral("no roster file");
         return false;
     }
-    QString reason;
-    const auto bytes = read_file(*select_def_path, -1, &reason);
+    // Start-up read it already (while the window was built).
+    const LoadPrefetch* prefetched =
+        load_prefetched && load_prefetched->roster_path == *select_def_path ? load_prefetched : nullptr;
+    QString reason = prefetched ? prefetched->roster_error : QString();
+    const auto bytes = prefetched ? prefetched->roster : read_file(*select_def_path, -1, &reason);
     if (!bytes) {
         // Until it is read again, Save leaves the file alone.
         roster_read_error = file_error(*select_def_path, reason);
@@ -154,7 +135,10 @@ bool TaviroConfigurator::load_select_def(QString* error)
         return false;
     }
     roster_read_error.reset();
-    roster_doc->load(*bytes, roster_code_page_choice());
+    if (prefetched && prefetched->document)
+        roster_doc->take_loaded(*prefetched->document);
+    else
+        roster_doc->load(*bytes, roster_code_page_choice());
     char_model->reload();
     stage_model->reload();
     roster_loaded = true;

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
@@ -26,14 +25,31 @@ constexpr qsizetype NO_INFO_WINDOW = 4000;
 // The Info block's lines: from just after the first "[Info]" (any letter case,
 // anywhere) up to the next line whose first non-blank character is "[", or the
 // first NO_INFO_WINDOW characters when there is no "[Info]".
+// The lines of `text`, split at CR LF, CR or LF.
+QStringList split_lines(QStringView text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines << text.mid(start, i - start).toString();
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines << text.mid(start).toString();
+    return lines;
+}
+
 QStringList info_block(const QString& text)
 {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     const qsizetype at = text.indexOf(QLatin1String("[info]"), 0, Qt::CaseInsensitive);
     if (at < 0)
-        return text.left(NO_INFO_WINDOW).split(breaks);
+        return split_lines(QStringView(text).left(NO_INFO_WINDOW));
     QStringList block;
-    const QStringList lines = text.mid(at + 6).split(breaks);
+    const QStringList lines = split_lines(QStringView(text).mid(at + 6));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0 && lines[i].trimmed().startsWith(u'['))
             break;
@@ -147,7 +163,7 @@ QString parse_def_display_name(const QString& def_path, const QString& fallback,
 {
     const QString stem = file_stem(def_path);
     const QString fallback_or_stem = fallback.isEmpty() ? stem : fallback;
-    const auto bytes = read_file(def_path, MAX_DEF_BYTES);
+    const auto bytes = read_file_quickly(def_path, MAX_DEF_BYTES);
     if (!bytes)
         return fallback_or_stem;
     return display_name_from_info_lines(info_block(decode_text_file(*bytes, preferred_code_page)), fallback, stem);

@@ -123,6 +123,23 @@ void RosterDocument::load(const QByteArray& bytes, const QString& code_page)
     emit changed();
 }
 
+void RosterDocument::take_loaded(RosterDocument& loaded)
+{
+    const bool was_modified = modified_;
+    std::swap(lines_, loaded.lines_);
+    std::swap(original_, loaded.original_);
+    std::swap(code_page_, loaded.code_page_);
+    std::swap(detected_, loaded.detected_);
+    std::swap(bom_, loaded.bom_);
+    std::swap(newline_, loaded.newline_);
+    std::swap(modified_, loaded.modified_);
+    std::swap(entries_, loaded.entries_);
+    std::swap(header_, loaded.header_);
+    if (was_modified != modified_)
+        emit modified_changed(modified_);
+    emit changed();
+}
+
 QByteArray RosterDocument::to_bytes() const
 {
     if (!modified_)

@@ -26,6 +26,9 @@ public:
     void load(const QByteArray& bytes, const QString& code_page = {});
     // No file: empty, UTF-8, the platform's line ending.
     void clear();
+    // Takes over what `loaded` holds (a document loaded on another thread),
+    // as if it had been loaded here; `loaded` is left with this one's old content.
+    void take_loaded(RosterDocument& loaded);
     QByteArray to_bytes() const;
     // The bytes as they were read (what is on disk when nobody else wrote it).
     const QByteArray& original_bytes() const { return original_; }

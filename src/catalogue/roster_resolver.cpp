@@ -3,6 +3,7 @@
 #include "common/file_paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace taviro {
@@ -51,16 +52,31 @@ EntryKind entry_kind_of_text(const QString& entry)
 
 RosterResolver::RosterResolver(const QString& engine_folder, const TreeListing* tree)
     : engine_folder_(engine_folder)
+    , engine_base_(engine_folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(engine_folder).absoluteFilePath()))
     , lookup_(engine_folder, tree)
 {
 }
+
+namespace {
+
+bool absolute(const QString& p)
+{
+    return !plainly_relative(p) && QDir::isAbsolutePath(p);
+}
+
+} // namespace
 
 EntryResolution RosterResolver::found(const QString& file) const
 {
     EntryResolution r;
     r.kind = EntryKind::File;
     r.file = file;
-    r.rel = relative_inside(engine_folder_, file);
+    // Files found below the engine folder start with it as written.
+    if (!engine_base_.isEmpty() && !engine_base_.endsWith(u'/') && file.size() > engine_base_.size() + 1
+        && file[engine_base_.size()] == u'/' && file.startsWith(engine_base_))
+        r.rel = file.mid(engine_base_.size() + 1);
+    else
+        r.rel = relative_inside(engine_folder_, file);
     if (r.rel.isEmpty())
         r.rel = file;
     return r;
@@ -76,14 +92,15 @@ EntryResolution RosterResolver::character(const QString& entry)
     if (!ends_with_def(p))
         p += QLatin1Char('/') + last_component(p) + QStringLiteral(".def");
     const QString under_chars = QStringLiteral("chars/") + p;
-    if (!QDir::isAbsolutePath(p)) {
+    const bool is_absolute = absolute(p);
+    if (!is_absolute) {
         if (const QString file = lookup_.find_file(under_chars); !file.isEmpty())
             return found(file);
     }
     if (const QString file = lookup_.find_file(p); !file.isEmpty())
         return found(file);
     EntryResolution r;
-    r.tried = QDir::isAbsolutePath(p) ? p : under_chars;
+    r.tried = is_absolute ? p : under_chars;
     return r;
 }
 

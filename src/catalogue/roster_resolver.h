@@ -47,6 +47,7 @@ private:
     EntryResolution found(const QString& file) const;
 
     QString engine_folder_;
+    QString engine_base_; // absolute and clean, "/"-separated
     PathLookup lookup_;
 };
 

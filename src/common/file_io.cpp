@@ -6,6 +6,13 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <limits>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace taviro {
 
 std::optional<QByteArray> read_file(const QString& path, qint64 max_bytes, QString* error)
@@ -50,6 +57,46 @@ std::optional<QByteArray> read_file(const QString& path, qint64 max_bytes, QStri
         return std::nullopt;
     }
     return bytes;
+}
+
+std::optional<QByteArray> read_file_quickly(const QString& path, qint64 max_bytes)
+{
+#ifdef Q_OS_UNIX
+    if (path.isEmpty())
+        return std::nullopt;
+    // Not blocking: opening a pipe must not wait for a writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    // Definition files are small: one read of a first block mostly reads all.
+    // One byte past the limit is asked for, so even a limit of 0 reads once
+    // (a folder fails there).
+    constexpr qint64 FIRST_BLOCK = 16 * 1024;
+    const qint64 limit = max_bytes < 0 ? std::numeric_limits<qint64>::max() - 1 : max_bytes;
+    QByteArray bytes(qsizetype(std::min(FIRST_BLOCK, limit + 1)), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done <= limit) {
+        if (done == bytes.size())
+            bytes.resize(qsizetype(std::min(qint64(bytes.size()) * 2, limit + 1)));
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            // A folder (EISDIR), or nothing there to read yet (a pipe).
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    done = std::min(done, limit);
+    ::close(fd);
+    bytes.truncate(done);
+    return bytes;
+#else
+    return read_file(path, max_bytes);
+#endif
 }
 
 bool write_file_atomic(const QString& path, const QByteArray& data, QString* error)

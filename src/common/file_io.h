@@ -12,6 +12,11 @@ namespace taviro {
 // system's reason in `error` when given.
 std::optional<QByteArray> read_file(const QString& path, qint64 max_bytes = -1, QString* error = nullptr);
 
+// The same without the reason, in the fewest system calls (open, read,
+// close): for reading thousands of small files. Nothing for a folder or what
+// cannot be read; never waits on a pipe.
+std::optional<QByteArray> read_file_quickly(const QString& path, qint64 max_bytes);
+
 // Writes `data` to `path` through a temporary file that replaces the target
 // only when everything was written, so a failed write never leaves a partial
 // file. On failure returns false and, when `error` is given, the system's reason.

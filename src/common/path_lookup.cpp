@@ -9,10 +9,51 @@
 
 namespace taviro {
 
+bool plainly_relative(QStringView path)
+{
+    return !path.isEmpty() && path.front() != u'/' && !path.contains(u':');
+}
+
+namespace {
+
+// A relative path with no "." or ".." component: what cleaning would keep,
+// apart from doubled slashes.
+bool without_dot_components(QStringView path)
+{
+    for (const QStringView part : path.tokenize(u'/'))
+        if (part == u"." || part == u"..")
+            return false;
+    return true;
+}
+
+} // namespace
+
 PathLookup::PathLookup(const QString& root, const TreeListing* tree)
     : root_(root)
     , tree_(tree)
+    , tree_is_root_(tree && !root.isEmpty() && QDir::cleanPath(root) == tree->root())
 {
+}
+
+std::optional<QString> PathLookup::find_in_tree_from_root(QStringView rel) const
+{
+    const TreeListing::Folder* folder = tree_->root_folder();
+    if (!folder)
+        return std::nullopt;
+    const TreeListing::Entry* last = nullptr;
+    for (const QStringView part : rel.tokenize(u'/', Qt::SkipEmptyParts)) {
+        if (last) {
+            if (last->type != TreeListing::Type::Folder)
+                return QString();
+            if (last->folder < 0)
+                return std::nullopt; // a hidden folder or a link to one: not listed
+            folder = &tree_->folder_at(last->folder);
+        }
+        last = tree_->entry(*folder, part);
+        if (!last)
+            return QString();
+    }
+    return last && last->type == TreeListing::Type::File ? folder->path_of(*last) : QString();
 }
 
 std::optional<QString> PathLookup::find_in_tree(const QString& path) const
@@ -59,6 +100,11 @@ QString PathLookup::find_file(const QString& rel)
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (p.isEmpty())
         return {};
+    // The usual case, answered from memory without building a whole path.
+    if (tree_is_root_ && plainly_relative(p) && without_dot_components(p)) {
+        if (std::optional<QString> answer = find_in_tree_from_root(p))
+            return *answer;
+    }
     if (!QDir::isAbsolutePath(p)) {
         if (root_.isEmpty())
             return {};

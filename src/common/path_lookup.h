@@ -12,6 +12,10 @@ namespace taviro {
 
 class TreeListing;
 
+// True when `path` ("/"-separated) is surely relative on every system: no
+// leading "/", no drive or resource colon. Other paths ask QDir.
+bool plainly_relative(QStringView path);
+
 class PathLookup {
 public:
     // With `tree` (a listing of the root taken just before), the folders it
@@ -27,11 +31,15 @@ private:
     // The answer from the tree listing; nothing when the path leads where
     // the listing did not go (the disk is asked then).
     std::optional<QString> find_in_tree(const QString& path) const;
+    // The same for a path relative to the root with no "." or ".." in it,
+    // one component after the other from the listed root folder.
+    std::optional<QString> find_in_tree_from_root(QStringView rel) const;
     // Lower-cased name -> name on disk, for the entries of one folder.
     const QHash<QString, QString>& listing(const QString& folder);
 
     QString root_;
     const TreeListing* tree_ = nullptr;
+    bool tree_is_root_ = false; // the listing was taken of this root
     QHash<QString, QHash<QString, QString>> listings_;
 };
 

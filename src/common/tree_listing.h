@@ -50,6 +50,8 @@ public:
     static TreeListing walk(const QString& root);
 
     const QString& root() const { return root_; }
+    // The root's own listing; null when the root could not be listed.
+    const Folder* root_folder() const { return folders_.empty() ? nullptr : &folders_.front(); }
     // The listed folder at that absolute path (names as on disk), or null
     // when it was not entered.
     const Folder* folder(const QString& path) const;

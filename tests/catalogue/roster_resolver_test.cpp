@@ -41,6 +41,8 @@ private slots:
         QTest::newRow("backslashes and blanks") << " Some Pack\\sub\\x.def " << file << "chars/Some Pack/sub/x.def";
         QTest::newRow("path from the engine folder") << "chars/kfm/kfm.def" << file << "chars/kfm/kfm.def";
         QTest::newRow("leading ./") << "./kfm" << file << "chars/kfm/kfm.def";
+        QTest::newRow("a step back up") << "kfm/../kfm/kfm.def" << file << "chars/kfm/kfm.def";
+        QTest::newRow("doubled slashes") << "kfm//kfm720.def" << file << "chars/kfm/kfm720.def";
         QTest::newRow("letter case differs from the disk") << "kfm2" << file << "chars/KFM2/Kfm2.def";
         QTest::newRow("case of a folder and the file") << "CHARS\\kfm\\KFM720.DEF" << file << "chars/kfm/kfm720.def";
         QTest::newRow("file directly in chars") << "solo.def" << file << "chars/solo.def";

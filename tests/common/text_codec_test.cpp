@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace taviro;
 
 class TextCodecTest : public QObject {
@@ -75,6 +79,32 @@ private slots:
         error.clear();
         QVERIFY(!read_file(dir.file("folder"), 4, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    void the_quick_reader_reads_what_read_file_reads()
+    {
+        taviro_test::TempDir dir;
+        QByteArray big;
+        for (int i = 0; big.size() < 100000; ++i)
+            big += QByteArray::number(i) + ' ';
+        const QStringList files{dir.write("ten.txt", "0123456789"), dir.write("big.txt", big), dir.write("empty.txt", ""),
+                                dir.file("missing.txt"), dir.mkdir("folder")};
+        for (const QString& file : files) {
+            for (const qint64 limit : {qint64(-1), qint64(0), qint64(4), qint64(16 * 1024), qint64(70000), qint64(1) << 24}) {
+                const auto expected = read_file(file, limit);
+                const auto quick = read_file_quickly(file, limit);
+                QCOMPARE(quick.has_value(), expected.has_value());
+                if (expected)
+                    QCOMPARE(*quick, *expected);
+            }
+        }
+#ifdef Q_OS_UNIX
+        // A pipe with nobody writing: nothing to read, and no waiting for it.
+        const QString pipe = dir.file("pipe.def");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const auto from_pipe = read_file_quickly(pipe, 1024);
+        QVERIFY(!from_pipe || from_pipe->isEmpty());
+#endif
     }
 };
 

@@ -1,0 +1,58 @@
+#include "load_prefetch.h"
+
+#include "catalogue/roster_describe.h"
+#include "catalogue/roster_document.h"
+#include "catalogue/roster_resolver.h"
+#include "common/file_io.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace taviro {
+
+QString find_roster_file(const QString& engine_folder)
+{
+    const QDir dir(engine_folder);
+    for (const char* rel : {"data/select.def", "data/mugen1/select.def"}) {
+        const QString candidate = dir.filePath(QString::fromLatin1(rel));
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+LoadPrefetch prefetch_load(const QString& engine_folder, const QString& code_page_choice, const OrderedStringMap& char_names,
+                           const OrderedStringMap& stage_names)
+{
+    LoadPrefetch p;
+    p.engine_folder = engine_folder;
+    p.code_page_choice = code_page_choice;
+    p.tree = TreeListing::walk(engine_folder);
+    p.roster_path = find_roster_file(engine_folder);
+    if (p.roster_path.isEmpty())
+        return p;
+    p.roster = read_file(p.roster_path, -1, &p.roster_error);
+    if (!p.roster)
+        return p;
+    p.document = std::make_unique<RosterDocument>();
+    RosterDocument& document = *p.document;
+    document.load(*p.roster, code_page_choice);
+    RosterResolver resolver(engine_folder, &p.tree);
+    for (const RosterSection section : {RosterSection::Characters, RosterSection::Stages}) {
+        const size_t s = size_t(section);
+        const int n = document.count(section);
+        p.paths[s].reserve(n);
+        for (int r = 0; r < n; ++r)
+            p.paths[s] << document.path(section, r);
+        p.rows[s] = describe_roster_entries(section, p.paths[s], resolver,
+                                            section == RosterSection::Characters ? char_names : stage_names,
+                                            document.code_page());
+    }
+    // Handed to the main thread, which takes its lines over.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        document.moveToThread(app->thread());
+    return p;
+}
+
+} // namespace taviro
