@@ -114,7 +114,11 @@ bool TaviroConfigurator::save_settings(QString* error)
     v.char_names = char_name_overrides;
     v.stage_names = stage_name_overrides;
     v.roster_code_pages = roster_code_pages;
-    return write_file_atomic(settings_file, write_settings(v, QByteArray(NEWLINE)), error);
+    const QByteArray bytes = write_settings(v, QByteArray(NEWLINE));
+    // Most saves (every start-up's) change nothing: the file stays as it is.
+    if (const auto on_disk = read_file_quickly(settings_file, bytes.size() + 1); on_disk && *on_disk == bytes)
+        return true;
+    return write_file_atomic(settings_file, bytes, error);
 }
 
 } // namespace taviro

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <thread>
 
 namespace taviro {
 
@@ -28,16 +29,22 @@ LoadPrefetch prefetch_load(const QString& engine_folder, const QString& code_pag
     LoadPrefetch p;
     p.engine_folder = engine_folder;
     p.code_page_choice = code_page_choice;
-    p.tree = TreeListing::walk(engine_folder);
-    p.roster_path = find_roster_file(engine_folder);
-    if (p.roster_path.isEmpty())
-        return p;
-    p.roster = read_file(p.roster_path, -1, &p.roster_error);
-    if (!p.roster)
-        return p;
+    // The roster is read and split into lines while the folder is listed.
     p.document = std::make_unique<RosterDocument>();
     RosterDocument& document = *p.document;
-    document.load(*p.roster, code_page_choice);
+    std::thread roster_reader([&] {
+        p.roster_path = find_roster_file(engine_folder);
+        if (!p.roster_path.isEmpty())
+            p.roster = read_file(p.roster_path, -1, &p.roster_error);
+        if (p.roster)
+            document.load(*p.roster, code_page_choice);
+    });
+    p.tree = TreeListing::walk(engine_folder);
+    roster_reader.join();
+    if (!p.roster) {
+        p.document.reset();
+        return p;
+    }
     RosterResolver resolver(engine_folder, &p.tree);
     for (const RosterSection section : {RosterSection::Characters, RosterSection::Stages}) {
         const size_t s = size_t(section);
