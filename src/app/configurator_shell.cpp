@@ -481,27 +481,29 @@ void TaviroConfigurator::load_all(bool silent)
     // Re-reading the roster would throw away its unsaved edits.
     if (!silent && !settle_unsaved_roster(true))
         return;
-    // Start-up's own Load All takes what was read while the window was built.
+    // Start-up's own Load All takes what was read while the window was built;
+    // any other reads it now, the same way (the roster while the folder is listed).
     std::optional<LoadPrefetch> prefetched;
     if (load_prefetch.valid()) {
         prefetched = load_prefetch.get();
         if (prefetched->engine_folder != base_path || prefetched->code_page_choice != roster_code_page_choice())
             prefetched.reset();
     }
+    if (!prefetched)
+        prefetched = prefetch_load(base_path, roster_code_page_choice(), char_name_overrides, stage_name_overrides);
     // The engine folder is listed once; the resolver and the screenpack
     // search answer from that listing.
-    const TreeListing tree = prefetched ? std::move(prefetched->tree) : TreeListing::walk(base_path);
+    const TreeListing tree = std::move(prefetched->tree);
     RosterResolver resolver(base_path, &tree);
     load_resolver = &resolver;
-    load_prefetched = prefetched ? &*prefetched : nullptr;
+    load_prefetched = &*prefetched;
     const auto done = qScopeGuard([this] {
         load_resolver = nullptr;
         load_prefetched = nullptr;
     });
-    const QString roster = prefetched ? prefetched->roster_path : find_roster_file(base_path);
-    const bool roster_found = !roster.isEmpty();
+    const bool roster_found = !prefetched->roster_path.isEmpty();
     if (roster_found) {
-        select_def_path = roster;
+        select_def_path = prefetched->roster_path;
         load_select_def();
     }
     // With no roster at all, an earlier read error is history.
