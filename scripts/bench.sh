@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds in Release, writes a large engine folder and a one-character one
 # (once each) and runs the benchmark offscreen, the configurator executable
-# included. Usage: scripts/bench.sh [characters] [--load-all-only]
-# (--load-all-only: Load All and its floors alone, for the scaling runs)
+# included. Usage: scripts/bench.sh [characters] [--load-all-only | --start-up-only]
+# (--load-all-only: Load All and its floors alone, for the scaling runs;
+# --start-up-only: the start-up in the bench's own process alone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
