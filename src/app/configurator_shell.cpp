@@ -75,9 +75,12 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
 
     start_up_deferred = load == StartUpLoad::AfterFirstPaint;
     auto_detect_folder();
-    load_settings();
+    // The engine folder is read while the settings file is and the window built.
     if (start_up_deferred)
         start_load_prefetch();
+    load_settings();
+    if (start_up_deferred)
+        give_load_prefetch_inputs();
     setup_style();
     build_ui();
     apply_language();
@@ -463,12 +466,36 @@ void TaviroConfigurator::auto_detect_folder()
     }
 }
 
+LoadPrefetchInputs TaviroConfigurator::load_inputs() const
+{
+    return {base_path, roster_code_page_choice(), char_name_overrides, stage_name_overrides};
+}
+
 void TaviroConfigurator::start_load_prefetch()
 {
-    if (engine_folder_if_valid().isEmpty())
+    const QString folder = engine_folder_if_valid();
+    if (folder.isEmpty())
         return;
-    load_prefetch = std::async(std::launch::async, prefetch_load, base_path, roster_code_page_choice(), char_name_overrides,
-                               stage_name_overrides);
+    load_prefetch_folder = folder;
+    load_prefetch_inputs = std::promise<LoadPrefetchInputs>();
+    load_prefetch = std::async(std::launch::async, [folder, inputs = load_prefetch_inputs.get_future().share()] {
+        return prefetch_load(folder, inputs);
+    });
+}
+
+void TaviroConfigurator::give_load_prefetch_inputs()
+{
+    const QString folder = engine_folder_if_valid();
+    if (load_prefetch.valid()) {
+        // Always answered: the reading thread waits for it.
+        load_prefetch_inputs.set_value(load_inputs());
+        if (!folder.isEmpty() && folder == load_prefetch_folder)
+            return;
+        // Begun on the folder the program sits in, but the settings name another.
+        stale_prefetch = std::move(load_prefetch);
+    }
+    if (!folder.isEmpty())
+        load_prefetch = std::async(std::launch::async, [inputs = load_inputs()] { return prefetch_load(inputs); });
 }
 
 void TaviroConfigurator::load_all(bool silent)
@@ -490,7 +517,7 @@ void TaviroConfigurator::load_all(bool silent)
             prefetched.reset();
     }
     if (!prefetched)
-        prefetched = prefetch_load(base_path, roster_code_page_choice(), char_name_overrides, stage_name_overrides);
+        prefetched = prefetch_load(load_inputs());
     // The engine folder is listed once; the resolver and the screenpack
     // search answer from that listing.
     const TreeListing tree = std::move(prefetched->tree);

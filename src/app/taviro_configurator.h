@@ -238,8 +238,16 @@ public:
     // What start-up's Load All reads, gathered while the window is built
     // (taken by the first Load All); and, during that Load All, its result.
     std::future<LoadPrefetch> load_prefetch;
+    std::promise<LoadPrefetchInputs> load_prefetch_inputs;
+    QString load_prefetch_folder;
+    // Begun on a folder the settings file then replaced: left to finish.
+    std::future<LoadPrefetch> stale_prefetch;
     LoadPrefetch* load_prefetched = nullptr;
+    // Before the settings file is read, on the folder the program sits in.
     void start_load_prefetch();
+    // After: what the names depend on (and a new start for another folder).
+    void give_load_prefetch_inputs();
+    LoadPrefetchInputs load_inputs() const;
     // Engine folder -> the roster code page chosen by the user.
     OrderedStringMap roster_code_pages;
     QComboBox* roster_code_page_combo = nullptr;

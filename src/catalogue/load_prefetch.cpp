@@ -23,12 +23,10 @@ QString find_roster_file(const QString& engine_folder)
     return {};
 }
 
-LoadPrefetch prefetch_load(const QString& engine_folder, const QString& code_page_choice, const OrderedStringMap& char_names,
-                           const OrderedStringMap& stage_names)
+LoadPrefetch prefetch_load(const QString& engine_folder, std::shared_future<LoadPrefetchInputs> inputs)
 {
     LoadPrefetch p;
     p.engine_folder = engine_folder;
-    p.code_page_choice = code_page_choice;
     // The roster is read and split into lines while the folder is listed.
     p.document = std::make_unique<RosterDocument>();
     RosterDocument& document = *p.document;
@@ -36,12 +34,14 @@ LoadPrefetch prefetch_load(const QString& engine_folder, const QString& code_pag
         p.roster_path = find_roster_file(engine_folder);
         if (!p.roster_path.isEmpty())
             p.roster = read_file(p.roster_path, -1, &p.roster_error);
-        if (p.roster)
-            document.load(*p.roster, code_page_choice);
+        if (p.roster && inputs.get().engine_folder == engine_folder)
+            document.load(*p.roster, inputs.get().code_page_choice);
     });
     p.tree = TreeListing::walk(engine_folder);
     roster_reader.join();
-    if (!p.roster) {
+    const LoadPrefetchInputs& in = inputs.get();
+    p.code_page_choice = in.code_page_choice;
+    if (!p.roster || in.engine_folder != engine_folder) {
         p.document.reset();
         return p;
     }
@@ -53,13 +53,20 @@ LoadPrefetch prefetch_load(const QString& engine_folder, const QString& code_pag
         for (int r = 0; r < n; ++r)
             p.paths[s] << document.path(section, r);
         p.rows[s] = describe_roster_entries(section, p.paths[s], resolver,
-                                            section == RosterSection::Characters ? char_names : stage_names,
+                                            section == RosterSection::Characters ? in.char_names : in.stage_names,
                                             document.code_page());
     }
     // Handed to the main thread, which takes its lines over.
     if (QCoreApplication* app = QCoreApplication::instance())
         document.moveToThread(app->thread());
     return p;
+}
+
+LoadPrefetch prefetch_load(const LoadPrefetchInputs& inputs)
+{
+    std::promise<LoadPrefetchInputs> known;
+    known.set_value(inputs);
+    return prefetch_load(inputs.engine_folder, known.get_future().share());
 }
 
 } // namespace taviro

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,9 +37,21 @@ struct LoadPrefetch {
     std::array<std::vector<RosterRowInfo>, 2> rows;
 };
 
-// `char_names` and `stage_names`: the stored display names (they win over
-// the files, whose names are then not read).
-LoadPrefetch prefetch_load(const QString& engine_folder, const QString& code_page_choice, const OrderedStringMap& char_names,
-                           const OrderedStringMap& stage_names);
+// What the names depend on, known once the settings file is read.
+struct LoadPrefetchInputs {
+    QString engine_folder;
+    QString code_page_choice;
+    // The stored display names (they win over the files, which are then not read).
+    OrderedStringMap char_names;
+    OrderedStringMap stage_names;
+};
+
+// Reads everything for `inputs` (Load All).
+LoadPrefetch prefetch_load(const LoadPrefetchInputs& inputs);
+
+// The same begun before the settings file is read: `engine_folder` is listed
+// and its roster read at once, the rest waits for `inputs`. When they name
+// another folder, the result stops there (Load All then reads itself).
+LoadPrefetch prefetch_load(const QString& engine_folder, std::shared_future<LoadPrefetchInputs> inputs);
 
 } // namespace taviro

@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include "app/settings_file.h"
+
 #include "common/text_codec.h"
 #include "i18n/languages.h"
 #include "common/row_table_model.h"
@@ -250,6 +252,41 @@ private slots:
         };
         QCOMPARE(items(later.find<QComboBox>("music_combo")), items(now.find<QComboBox>("music_combo")));
         QVERIFY(later.dialogs.boxes.empty());
+    }
+
+    void start_up_reads_the_folder_its_settings_name_data()
+    {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("the folder it sits in") << false;
+        QTest::newRow("another engine folder") << true;
+    }
+    void start_up_reads_the_folder_its_settings_name()
+    {
+        // Start-up begins reading the folder the program sits in before the
+        // settings file is read; the names stored there still win, and a
+        // settings file naming another folder is followed.
+        QFETCH(bool, elsewhere);
+        TempDir other;
+        other.install_stand_in();
+        AppFixture f({.load = taviro::StartUpLoad::AfterFirstPaint});
+        for (const TempDir* engine : {&f.engine_dir, &other}) {
+            const QByteArray who = engine == &other ? "other" : "here";
+            engine->write("data/select.def", "[Characters]\nkfm\nstored\n");
+            engine->write("chars/kfm/kfm.def", "[Info]\nname = \"KFM " + who + "\"\n");
+            engine->write("chars/stored/stored.def", "[Info]\nname = \"In the file\"\n");
+        }
+        taviro::SettingsValues v;
+        v.engine_folder = elsewhere ? other.path() : f.engine();
+        v.char_names.set("stored", "Stored name");
+        f.options.settings = taviro::write_settings(v, "\n");
+        auto& app = f.start();
+        f.window->show();
+        QTRY_VERIFY(app.start_up_complete);
+        QCOMPARE(app.base_path, elsewhere ? other.path() : f.engine());
+        QCOMPARE(app.char_model->rowCount(), 2);
+        QCOMPARE(app.char_model->row(0).first(), QString(elsewhere ? "KFM other" : "KFM here"));
+        QCOMPARE(app.char_model->row(1).first(), QString("Stored name"));
+        QVERIFY(f.dialogs.boxes.empty());
     }
 
     void save_reports_a_write_failure_instead_of_success()
