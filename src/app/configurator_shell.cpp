@@ -539,7 +539,7 @@ void TaviroConfigurator::load_all(bool silent)
     auto_add_screenpacks(true, &tree);
     restore_screenpack_ui();
     refresh_character_dropdowns();
-    refresh_music_list(true);
+    refresh_music_list(true, &tree);
     save_settings();
     if (!silent)
         dialogs.info(root, t(QStringLiteral("load_all")), t(QStringLiteral("loaded")));

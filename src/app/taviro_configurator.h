@@ -307,8 +307,9 @@ public:
     void new_match();
     void start_match();
     void preview_stage();
-    QStringList list_sound_files() const;
-    void refresh_music_list(bool prefer_default = true);
+    // `tree`: a listing of the engine folder taken by Load All.
+    QStringList list_sound_files(const TreeListing* tree = nullptr) const;
+    void refresh_music_list(bool prefer_default = true, const TreeListing* tree = nullptr);
     QString parse_stage_music(const QString& stage_text) const;
     void on_stage_selected_for_music();
     void browse_music();

@@ -1,5 +1,7 @@
 #include "music_selector.h"
 
+#include "common/tree_listing.h"
+
 #include "catalogue/def_names.h"
 #include "common/file_io.h"
 #include "common/file_paths.h"
@@ -59,12 +61,14 @@ QStringList sound_file_patterns()
             QStringLiteral("*.MP3"), QStringLiteral("*.OGG"), QStringLiteral("*.WAV")};
 }
 
-QStringList list_sound_files(const QString& engine_folder)
+QStringList list_sound_files(const QString& engine_folder, const TreeListing* tree)
 {
     if (engine_folder.isEmpty())
         return {};
     const QString sound = QDir(engine_folder).filePath(QStringLiteral("sound"));
-    if (!QFileInfo(sound).isDir())
+    // From the listing of the engine folder when it went there, else the disk.
+    const TreeListing::Folder* listed = tree ? tree->folder(QDir::cleanPath(sound)) : nullptr;
+    if (!listed && !QFileInfo(sound).isDir())
         return {};
     // One walk with every pattern; each file is then placed as if the
     // patterns had been searched one after another: by its first matching
@@ -79,7 +83,7 @@ QStringList list_sound_files(const QString& engine_folder)
     };
     std::vector<Found> found;
     QSet<QString> seen;
-    const std::vector<QString> files = find_files(sound, patterns);
+    const std::vector<QString> files = listed ? tree->find_files(*listed, patterns, cs) : find_files(sound, patterns);
     found.reserve(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         const QString rel = relative_inside(engine_folder, files[i]);

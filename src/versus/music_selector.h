@@ -10,6 +10,8 @@
 
 namespace taviro {
 
+class TreeListing;
+
 // The first entry of the music list and the initial choice, in the current
 // language ("(default / stage)").
 QString default_music_entry();
@@ -25,7 +27,7 @@ QStringList sound_file_patterns();
 // Every sound file below <engine>/sound at any depth, as a path relative to
 // the engine folder with forward slashes, without duplicates, sorted by its
 // lower-case form (ties keep the order found). Empty without a sound folder.
-QStringList list_sound_files(const QString& engine_folder);
+QStringList list_sound_files(const QString& engine_folder, const TreeListing* tree = nullptr);
 
 // The music path a stage definition text names: the first non-empty value of
 // a "bgmusic", "bgm" or "music" key in its [Music] block (the whole text when

@@ -28,16 +28,16 @@ bool is_default_choice(const QString& text)
 
 } // namespace
 
-QStringList TaviroConfigurator::list_sound_files() const
+QStringList TaviroConfigurator::list_sound_files(const TreeListing* tree) const
 {
-    return taviro::list_sound_files(base_path);
+    return taviro::list_sound_files(base_path, tree);
 }
 
-void TaviroConfigurator::refresh_music_list(bool prefer_default)
+void TaviroConfigurator::refresh_music_list(bool prefer_default, const TreeListing* tree)
 {
     if (!music_combo)
         return;
-    const QStringList entries = QStringList{default_entry()} + list_sound_files();
+    const QStringList entries = QStringList{default_entry()} + list_sound_files(tree);
     const QString noted = music_combo->currentText().trimmed();
     const QSignalBlocker block(music_combo);
     music_combo->clear();

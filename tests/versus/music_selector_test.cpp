@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "common/tree_listing.h"
 #include "versus/music_selector.h"
 
 #include <QTest>
@@ -24,6 +25,9 @@ private slots:
         if (taviro::platform::FILE_NAME_CASE == Qt::CaseInsensitive)
             expected.insert(2, "sound/mixed.Ogg");
         QCOMPARE(list_sound_files(engine.path()), expected);
+        // Load All answers from its listing of the engine folder: the same list.
+        const TreeListing tree = TreeListing::walk(engine.path());
+        QCOMPARE(list_sound_files(engine.path(), &tree), expected);
     }
 
     void names_equal_in_lower_case_keep_the_order_found()
@@ -44,6 +48,8 @@ private slots:
         QVERIFY(list_sound_files(engine.path()).isEmpty());
         engine.write("sound", "a file, not a folder");
         QVERIFY(list_sound_files(engine.path()).isEmpty());
+        const TreeListing tree = TreeListing::walk(engine.path());
+        QVERIFY(list_sound_files(engine.path(), &tree).isEmpty());
         QVERIFY(list_sound_files(QString()).isEmpty());
     }
 
