@@ -27,6 +27,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <system_error>
 
 namespace taviro {
 
@@ -478,9 +479,13 @@ void TaviroConfigurator::start_load_prefetch()
         return;
     load_prefetch_folder = folder;
     load_prefetch_inputs = std::promise<LoadPrefetchInputs>();
-    load_prefetch = std::async(std::launch::async, [folder, inputs = load_prefetch_inputs.get_future().share()] {
-        return prefetch_load(folder, inputs);
-    });
+    try {
+        load_prefetch = std::async(std::launch::async, [folder, inputs = load_prefetch_inputs.get_future().share()] {
+            return prefetch_load(folder, inputs);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the start-up Load All reads it all itself.
+    }
 }
 
 void TaviroConfigurator::give_load_prefetch_inputs()
@@ -494,8 +499,12 @@ void TaviroConfigurator::give_load_prefetch_inputs()
         // Begun on the folder the program sits in, but the settings name another.
         stale_prefetch = std::move(load_prefetch);
     }
-    if (!folder.isEmpty())
+    if (folder.isEmpty())
+        return;
+    try {
         load_prefetch = std::async(std::launch::async, [inputs = load_inputs()] { return prefetch_load(inputs); });
+    } catch (const std::system_error&) {
+    }
 }
 
 void TaviroConfigurator::load_all(bool silent)

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <system_error>
 #include <thread>
 
 namespace taviro {
@@ -30,15 +31,22 @@ LoadPrefetch prefetch_load(const QString& engine_folder, std::shared_future<Load
     // The roster is read and split into lines while the folder is listed.
     p.document = std::make_unique<RosterDocument>();
     RosterDocument& document = *p.document;
-    std::thread roster_reader([&] {
+    const auto read_roster = [&] {
         p.roster_path = find_roster_file(engine_folder);
         if (!p.roster_path.isEmpty())
             p.roster = read_file(p.roster_path, -1, &p.roster_error);
         if (p.roster && inputs.get().engine_folder == engine_folder)
             document.load(*p.roster, inputs.get().code_page_choice);
-    });
+    };
+    std::thread roster_reader;
+    try {
+        roster_reader = std::thread(read_roster);
+    } catch (const std::system_error&) {
+        read_roster(); // no thread to be had: one after the other
+    }
     p.tree = TreeListing::walk(engine_folder);
-    roster_reader.join();
+    if (roster_reader.joinable())
+        roster_reader.join();
     const LoadPrefetchInputs& in = inputs.get();
     p.code_page_choice = in.code_page_choice;
     if (!p.roster || in.engine_folder != engine_folder) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #ifdef Q_OS_UNIX
@@ -58,8 +59,13 @@ void list_side_by_side(std::vector<TreeListing::Folder>& folders, size_t count, 
             roots[part].push_back(list_one(walker, k));
     };
     std::vector<std::thread> threads;
-    for (size_t part = 1; part < size_t(parts); ++part)
-        threads.emplace_back(run, part);
+    for (size_t part = 1; part < size_t(parts); ++part) {
+        try {
+            threads.emplace_back(run, part);
+        } catch (const std::system_error&) {
+            run(part); // no thread to be had: this one lists it
+        }
+    }
     run(0);
     for (std::thread& t : threads)
         t.join();
