@@ -480,8 +480,10 @@ void TaviroConfigurator::start_load_prefetch()
     load_prefetch_folder = folder;
     load_prefetch_inputs = std::promise<LoadPrefetchInputs>();
     try {
-        load_prefetch = std::async(std::launch::async, [folder, inputs = load_prefetch_inputs.get_future().share()] {
-            return prefetch_load(folder, inputs);
+        // One core is left to the window, which is being built meanwhile.
+        const int threads = std::max(1, TreeListing::threads_per_core() - 1);
+        load_prefetch = std::async(std::launch::async, [folder, threads, inputs = load_prefetch_inputs.get_future().share()] {
+            return prefetch_load(folder, inputs, threads);
         });
     } catch (const std::system_error&) {
         // No thread to be had: the start-up Load All reads it all itself.

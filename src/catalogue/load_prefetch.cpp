@@ -24,7 +24,7 @@ QString find_roster_file(const QString& engine_folder)
     return {};
 }
 
-LoadPrefetch prefetch_load(const QString& engine_folder, std::shared_future<LoadPrefetchInputs> inputs)
+LoadPrefetch prefetch_load(const QString& engine_folder, std::shared_future<LoadPrefetchInputs> inputs, int walk_threads)
 {
     LoadPrefetch p;
     p.engine_folder = engine_folder;
@@ -44,7 +44,7 @@ LoadPrefetch prefetch_load(const QString& engine_folder, std::shared_future<Load
     } catch (const std::system_error&) {
         read_roster(); // no thread to be had: one after the other
     }
-    p.tree = TreeListing::walk(engine_folder);
+    p.tree = TreeListing::walk(engine_folder, walk_threads);
     if (roster_reader.joinable())
         roster_reader.join();
     const LoadPrefetchInputs& in = inputs.get();

@@ -50,8 +50,9 @@ struct LoadPrefetchInputs {
 LoadPrefetch prefetch_load(const LoadPrefetchInputs& inputs);
 
 // The same begun before the settings file is read: `engine_folder` is listed
-// and its roster read at once, the rest waits for `inputs`. When they name
-// another folder, the result stops there (Load All then reads itself).
-LoadPrefetch prefetch_load(const QString& engine_folder, std::shared_future<LoadPrefetchInputs> inputs);
+// (on up to `walk_threads` threads, 0: one per core) and its roster read at
+// once, the rest waits for `inputs`. When they name another folder, the
+// result stops there (Load All then reads itself).
+LoadPrefetch prefetch_load(const QString& engine_folder, std::shared_future<LoadPrefetchInputs> inputs, int walk_threads = 0);
 
 } // namespace taviro

@@ -36,11 +36,6 @@ constexpr size_t LINEAR_LOOKUP = 16;
 // system's own work, which runs side by side on separate folders.
 constexpr size_t SPLIT_AT = 64;
 
-int walking_threads()
-{
-    const unsigned cores = std::thread::hardware_concurrency();
-    return int(std::clamp(cores, 1u, 4u));
-}
 
 // Lists the folders `count` children of one folder with `list_one(walker, k)`
 // on `parts` threads, each over a contiguous run of them into folders of its
@@ -317,16 +312,23 @@ void collect(const std::vector<TreeListing::Folder>& folders, const TreeListing:
 
 } // namespace
 
-TreeListing TreeListing::walk(const QString& root)
+int TreeListing::threads_per_core()
 {
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+TreeListing TreeListing::walk(const QString& root, int threads)
+{
+    if (threads <= 0)
+        threads = threads_per_core();
     TreeListing t;
     t.root_ = QDir::cleanPath(root);
     if (t.root_.isEmpty() || !QFileInfo(t.root_).isDir())
         return t;
 #ifdef Q_OS_UNIX
-    Walker(t.folders_, walking_threads()).list(AT_FDCWD, QFile::encodeName(t.root_).constData(), t.root_, 0);
+    Walker(t.folders_, threads).list(AT_FDCWD, QFile::encodeName(t.root_).constData(), t.root_, 0);
 #else
-    Walker(t.folders_, walking_threads()).list(t.root_, 0);
+    Walker(t.folders_, threads).list(t.root_, 0);
 #endif
     t.by_path_.reserve(qsizetype(t.folders_.size()));
     for (size_t i = 0; i < t.folders_.size(); ++i)

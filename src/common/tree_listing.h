@@ -46,8 +46,11 @@ public:
         }
     };
 
-    // Lists `root` and every folder below it that a recursive search enters.
-    static TreeListing walk(const QString& root);
+    // Lists `root` and every folder below it that a recursive search enters,
+    // on up to `threads` threads (0: one per core).
+    static TreeListing walk(const QString& root, int threads = 0);
+    // One per core, at most four.
+    static int threads_per_core();
 
     const QString& root() const { return root_; }
     // The root's own listing; null when the root could not be listed.
