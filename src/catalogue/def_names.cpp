@@ -2,6 +2,7 @@
 
 #include "common/file_paths.h"
 #include "common/file_io.h"
+#include "common/text_codec.h"
 #include "common/text_encoding.h"
 
 #include <QDir>
@@ -19,44 +20,9 @@ namespace {
 // A safety cap for files that only pretend to be definition files; real ones
 // are a few kilobytes.
 constexpr qint64 MAX_DEF_BYTES = 16 * 1024 * 1024;
-// Without an [Info] header only this many leading characters are searched.
+// The name is looked for in the [Info] block; without one, only in this many
+// leading characters.
 constexpr qsizetype NO_INFO_WINDOW = 4000;
-
-// The Info block's lines: from just after the first "[Info]" (any letter case,
-// anywhere) up to the next line whose first non-blank character is "[", or the
-// first NO_INFO_WINDOW characters when there is no "[Info]".
-// The lines of `text`, split at CR LF, CR or LF.
-QStringList split_lines(QStringView text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != u'\r')
-            continue;
-        lines << text.mid(start, i - start).toString();
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lines << text.mid(start).toString();
-    return lines;
-}
-
-QStringList info_block(const QString& text)
-{
-    const qsizetype at = text.indexOf(QLatin1String("[info]"), 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return split_lines(QStringView(text).left(NO_INFO_WINDOW));
-    QStringList block;
-    const QStringList lines = split_lines(QStringView(text).mid(at + 6));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0 && lines[i].trimmed().startsWith(u'['))
-            break;
-        block << lines[i];
-    }
-    return block;
-}
 
 // Runs of double quotes go from both ends; single quotes only as an
 // enclosing pair, so "K'" stays K'.
@@ -166,7 +132,8 @@ QString parse_def_display_name(const QString& def_path, const QString& fallback,
     const auto bytes = read_file_quickly(def_path, MAX_DEF_BYTES);
     if (!bytes)
         return fallback_or_stem;
-    return display_name_from_info_lines(info_block(decode_text_file(*bytes, preferred_code_page)), fallback, stem);
+    const QString text = decode_text_file(*bytes, preferred_code_page);
+    return display_name_from_info_lines(block_lines(text, QLatin1StringView("[Info]"), NO_INFO_WINDOW), fallback, stem);
 }
 
 void parse_def_display_names(const std::vector<DefNameJob>& jobs, const QString& preferred_code_page,

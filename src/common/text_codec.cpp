@@ -132,6 +132,40 @@ QByteArray encode_cp1252(const QString& text)
     return out;
 }
 
+QStringList split_lines(QStringView text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines << text.mid(start, i - start).toString();
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines << text.mid(start).toString();
+    return lines;
+}
+
+QStringList block_lines(const QString& text, QLatin1StringView header, qsizetype window)
+{
+    const qsizetype at = text.indexOf(header, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return split_lines(window < 0 ? QStringView(text) : QStringView(text).left(window));
+    QStringList block;
+    const QStringList lines = split_lines(QStringView(text).mid(at + header.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // The rest of the header's line belongs to the block; a later line
+        // opening with "[" starts the next section.
+        if (i > 0 && lines[i].trimmed().startsWith(u'['))
+            break;
+        block << lines[i];
+    }
+    return block;
+}
+
 QString normalize_newlines(const QString& text, const QString& newline)
 {
     QString out;

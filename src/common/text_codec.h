@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 #include "common/platform.h"
 
@@ -23,6 +25,15 @@ bool is_valid_utf8(const QByteArray& bytes);
 QString decode_cp1252(const QByteArray& bytes);
 // Characters the code page cannot hold become '?'.
 QByteArray encode_cp1252(const QString& text);
+
+// The lines of `text`, split at CR LF, CR or LF (an empty text is one line).
+QStringList split_lines(QStringView text);
+
+// The lines of the block that the first `header` opens ("[Info]", any letter
+// case, anywhere in the text): from just after it up to the next line whose
+// first non-blank character is "[". Without the header, the lines of the
+// first `window` characters (all of them when negative).
+QStringList block_lines(const QString& text, QLatin1StringView header, qsizetype window = -1);
 
 // Replaces every line ending (CRLF, CR or LF) of `text` by `newline`.
 QString normalize_newlines(const QString& text, const QString& newline);

@@ -34,25 +34,6 @@ QString strip_quote(QString text, QChar quote)
     return text;
 }
 
-// The lines of the [Music] block, or of the whole text when it has none.
-QStringList music_block_lines(const QString& text)
-{
-    static const QRegularExpression line_break(QStringLiteral("\r\n|\r|\n"));
-    const qsizetype at = text.indexOf(QLatin1String("[Music]"), 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return text.split(line_break);
-    const QStringList after = text.mid(at + 7).split(line_break);
-    QStringList block;
-    for (qsizetype i = 0; i < after.size(); ++i) {
-        // The rest of the [Music] line belongs to the block; a later line
-        // opening with "[" starts the next section.
-        if (i > 0 && after[i].trimmed().startsWith(QLatin1Char('[')))
-            break;
-        block << after[i];
-    }
-    return block;
-}
-
 } // namespace
 
 QStringList sound_file_patterns()
@@ -111,7 +92,7 @@ QString stage_music_from_text(const QString& text)
 {
     static const QRegularExpression key(QStringLiteral("^(bgmusic|bgm|music)[ \\t]*="),
                                         QRegularExpression::CaseInsensitiveOption);
-    for (const QString& raw : music_block_lines(text)) {
+    for (const QString& raw : block_lines(text, QLatin1StringView("[Music]"))) {
         const QString line = _strip_inline_comment(raw.trimmed());
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;

@@ -63,6 +63,17 @@ private slots:
         QVERIFY(!write_file_atomic(dir.file("missing/deeper/file"), "x", &error));
     }
 
+    void lines_and_blocks()
+    {
+        QCOMPARE(split_lines(u""), QStringList{""});
+        QCOMPARE(split_lines(u"a\r\nb\rc\nd\n"), QStringList({"a", "b", "c", "d", ""}));
+        QCOMPARE(split_lines(u"a\n\r\nb"), QStringList({"a", "", "b"}));
+        const QString text = "x = 1\r\n[info] rest\r\n name = A\r\n  [Next]\r\nname = B";
+        QCOMPARE(block_lines(text, QLatin1StringView("[Info]")), QStringList({" rest", " name = A"}));
+        QCOMPARE(block_lines(text, QLatin1StringView("[Music]"), 7), QStringList({"x = 1", "["}));
+        QCOMPARE(block_lines(text, QLatin1StringView("[Music]")).size(), 5);
+    }
+
     void read_file_reads_up_to_the_limit()
     {
         taviro_test::TempDir dir;
