@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(split_lines(u"a\n\r\nb"), QStringList({"a", "", "b"}));
         const QString text = "x = 1\r\n[info] rest\r\n name = A\r\n  [Next]\r\nname = B";
         QCOMPARE(block_lines(text, QLatin1StringView("[Info]")), QStringList({" rest", " name = A"}));
-        QCOMPARE(block_lines(text, QLatin1StringView("[Music]"), 7), QStringList({"x = 1", "["}));
+        QCOMPARE(block_lines(text, QLatin1StringView("[Music]"), 8), QStringList({"x = 1", "["}));
         QCOMPARE(block_lines(text, QLatin1StringView("[Music]")).size(), 5);
     }
 
