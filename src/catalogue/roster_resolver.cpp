@@ -72,10 +72,8 @@ EntryResolution RosterResolver::found(const QString& file) const
     r.kind = EntryKind::File;
     r.file = file;
     // Files found below the engine folder start with it as written.
-    if (!engine_base_.isEmpty() && !engine_base_.endsWith(u'/') && file.size() > engine_base_.size() + 1
-        && file[engine_base_.size()] == u'/' && file.startsWith(engine_base_))
-        r.rel = file.mid(engine_base_.size() + 1);
-    else
+    r.rel = relative_below(engine_base_, file);
+    if (r.rel.isEmpty())
         r.rel = relative_inside(engine_folder_, file);
     if (r.rel.isEmpty())
         r.rel = file;

@@ -10,17 +10,23 @@
 
 namespace taviro {
 
+QString relative_below(const QString& base, const QString& target)
+{
+    if (base.isEmpty() || base.endsWith(u'/') || target.size() <= base.size() + 1 || target[base.size()] != u'/'
+        || !target.startsWith(base, platform::FILE_NAME_CASE))
+        return {};
+    return target.mid(base.size() + 1);
+}
+
 QString relative_inside(const QString& folder, const QString& file)
 {
     if (folder.isEmpty())
         return {};
     const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const QString target = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-    const Qt::CaseSensitivity cs = platform::FILE_NAME_CASE;
     // The common case (a file found by walking the folder) needs no QDir.
-    if (target.size() > base.size() + 1 && target.startsWith(base, cs) && target[base.size()] == u'/'
-        && !base.endsWith(u'/'))
-        return target.mid(base.size() + 1);
+    if (QString below = relative_below(base, target); !below.isEmpty())
+        return below;
     const QString rel = QDir(base).relativeFilePath(target);
     if (rel.isEmpty() || rel == QLatin1String("..") || rel.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(rel))
         return {};

@@ -10,6 +10,9 @@ namespace taviro {
 // The path of `file` relative to `folder` with forward slashes, or nothing
 // (empty) when the file does not lie inside the folder.
 QString relative_inside(const QString& folder, const QString& file);
+// The part of `target` below `base`, both absolute and clean already, when
+// `target` is written below `base` (no file system query); else empty.
+QString relative_below(const QString& base, const QString& target);
 
 // Every file below `folder` (recursively) whose name matches one of the
 // wildcard patterns ("*.def"); names compare without regard to case on Windows

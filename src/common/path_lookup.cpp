@@ -61,23 +61,7 @@ std::optional<QString> PathLookup::find_in_tree(const QString& path) const
     const QString& base = tree_->root();
     if (base.isEmpty() || !path.startsWith(base) || path.size() <= base.size() || path[base.size()] != u'/')
         return std::nullopt;
-    const TreeListing::Folder* folder = tree_->folder(base);
-    if (!folder)
-        return std::nullopt;
-    const QStringList parts = path.mid(base.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const TreeListing::Entry* e = tree_->entry(*folder, parts[i]);
-        if (!e)
-            return QString();
-        if (i + 1 == parts.size())
-            return e->type == TreeListing::Type::File ? folder->path_of(*e) : QString();
-        if (e->type != TreeListing::Type::Folder)
-            return QString();
-        if (e->folder < 0)
-            return std::nullopt; // a hidden folder or a link to one: not listed
-        folder = &tree_->folder_at(e->folder);
-    }
-    return QString();
+    return find_in_tree_from_root(QStringView(path).mid(base.size() + 1));
 }
 
 const QHash<QString, QString>& PathLookup::listing(const QString& folder)

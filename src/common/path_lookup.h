@@ -28,8 +28,8 @@ public:
     QString find_file(const QString& rel);
 
 private:
-    // The answer from the tree listing; nothing when the path leads where
-    // the listing did not go (the disk is asked then).
+    // The answer from the tree listing for a clean absolute path; nothing
+    // when the path leads where the listing did not go (the disk is asked then).
     std::optional<QString> find_in_tree(const QString& path) const;
     // The same for a path relative to the root with no "." or ".." in it,
     // one component after the other from the listed root folder.
