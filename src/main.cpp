@@ -31,9 +31,9 @@ bool running_under_wine()
 int main(int argc, char** argv)
 {
     std::vector<char*> args(argv, argv + argc);
+#ifdef Q_OS_WIN
     char platform_option[] = "-platform";
     char freetype_fonts[] = "windows:fontengine=freetype";
-#ifdef Q_OS_WIN
     const bool platform_chosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
         || std::any_of(args.begin(), args.end(), [](const char* a) { return std::strcmp(a, "-platform") == 0; });
     if (running_under_wine() && !platform_chosen)
