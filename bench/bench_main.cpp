@@ -146,17 +146,17 @@ void print_vs_goal(const char* what, Stats figure, double goal, const char* unit
 std::vector<std::string> resolved_definition_files(const TaviroConfigurator& app)
 {
     std::vector<std::string> files;
-    for (const RosterTableModel* model : {app.char_model, app.stage_model})
+    for (const RosterTableModel* model : {app.ws->char_model, app.ws->stage_model})
         for (int r = 0; model && r < model->rowCount(); ++r)
             if (model->info(r).kind == EntryKind::File)
-                files.push_back(QFile::encodeName(app.abs_from_rel(model->info(r).file_rel)).toStdString());
+                files.push_back(QFile::encodeName(app.ws->abs_from_rel(model->info(r).file_rel)).toStdString());
     return files;
 }
 
 void forget_display_names(TaviroConfigurator& app)
 {
-    app.char_name_overrides.clear();
-    app.stage_name_overrides.clear();
+    app.ws->char_name_overrides.clear();
+    app.ws->stage_name_overrides.clear();
 }
 
 // Start-up in this process, timed to the first paint and to the end of the
@@ -239,7 +239,7 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     TaviroConfigurator& app = *in.app;
     const std::vector<std::string> definitions = resolved_definition_files(app);
-    const int characters = app.char_model ? app.char_model->rowCount() : 0;
+    const int characters = app.ws->char_model ? app.ws->char_model->rowCount() : 0;
     const FloorWork work = load_all_floor(root, roster, definitions);
 
     // Names unknown: every definition file is read. Names known (from the
@@ -283,7 +283,7 @@ int main(int argc, char** argv)
     const std::string chars_folder = root + "/chars";
     const auto [automatic, automatic_floor_ms] = measure_beside_floor(
         [&] {
-            app.char_model->clear();
+            app.ws->char_model->clear();
             forget_display_names(app);
             return time_ms([&] { app.auto_add_characters(); });
         },
@@ -327,7 +327,7 @@ int main(int argc, char** argv)
     const QList<QComboBox*> boxes = [&] {
         QList<QComboBox*> out;
         for (QComboBox* c : in.window.findChildren<QComboBox*>())
-            if (c->model() == app.char_choices_model)
+            if (c->model() == app.ws->char_choices_model)
                 out << c;
         return out;
     }();

@@ -3,31 +3,16 @@
 // never leaves two engines fighting over the same files.
 #include "app/taviro_configurator.h"
 
-#include "app/engine_watch.h"
+#include "app/engine_launcher.h"
 #include "i18n/translations.h"
 
 #include <QPushButton>
 
 namespace taviro {
 
-bool TaviroConfigurator::engine_running() const
-{
-    return engine_watch && engine_watch->running();
-}
-
-void TaviroConfigurator::watch_engine(qint64 pid)
-{
-    if (!engine_watch) {
-        engine_watch = new EngineWatch(this);
-        connect(engine_watch, &EngineWatch::finished, this, [this] { update_launch_buttons(); });
-    }
-    engine_watch->watch(pid);
-    update_launch_buttons();
-}
-
 void TaviroConfigurator::update_launch_buttons()
 {
-    const bool running = engine_running();
+    const bool running = launcher->running();
     if (auto* start = qobject_cast<QPushButton*>(w.value(QStringLiteral("btn_start")))) {
         QString text = t(running ? QStringLiteral("match_running") : QStringLiteral("start"));
         // START is two lines high but only as wide as START needs in a small

@@ -62,7 +62,7 @@ void TaviroConfigurator::update_first_start_banner()
 {
     if (!content)
         return;
-    const bool first_start = base_path.isEmpty();
+    const bool first_start = ws->base_path.isEmpty();
     if (!first_start_banner) {
         if (!first_start)
             return;

@@ -43,7 +43,7 @@ private:
 
 bool TaviroConfigurator::save_all()
 {
-    if (base_path.isEmpty()) {
+    if (ws->base_path.isEmpty()) {
         // Nothing of the engine's can be written yet, and the settings file
         // is written whenever one of its values changes.
         dialogs.info(root, t(QStringLiteral("save")),
@@ -51,7 +51,7 @@ bool TaviroConfigurator::save_all()
         return !roster_modified();
     }
     // A vanished engine folder is not created again (nor its save/ folder).
-    if (!QFileInfo(base_path).isDir()) {
+    if (!QFileInfo(ws->base_path).isDir()) {
         dialogs.error(root, t(QStringLiteral("error")), t(QStringLiteral("invalid_folder")));
         return false;
     }
@@ -95,14 +95,14 @@ bool TaviroConfigurator::settle_unsaved_roster(bool forget_on_discard)
 
 void TaviroConfigurator::watch_unsaved_changes()
 {
-    if (roster_doc)
-        connect(roster_doc, &RosterDocument::modified_changed, this, [this] { update_title(); });
+    if (ws->roster_doc)
+        connect(ws->roster_doc, &RosterDocument::modified_changed, this, [this] { update_title(); });
     root->installEventFilter(new CloseGuard(*this, this));
 }
 
 void TaviroConfigurator::report_missing_engine()
 {
-    const QString folder = QDir::toNativeSeparators(base_path);
+    const QString folder = QDir::toNativeSeparators(ws->base_path);
     const QString text = t(QStringLiteral("exe_missing"), {{QStringLiteral("folder"), folder},
                                                             {QStringLiteral("names"), engine_executable_names().join(QStringLiteral(", "))},
                                                             {QStringLiteral("browse"), t(QStringLiteral("browse"))}});

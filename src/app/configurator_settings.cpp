@@ -1,7 +1,9 @@
 // Reading and writing the configurator's own settings file.
 #include "app/taviro_configurator.h"
 
+#include "app/engine_launch.h"
 #include "app/settings_file.h"
+#include "app/workspace.h"
 #include "catalogue/def_names.h"
 #include "common/file_io.h"
 #include "common/text_codec.h"
@@ -54,22 +56,16 @@ void rebuild_overrides(OrderedStringMap& target, const RosterTableModel* model, 
 
 void TaviroConfigurator::load_settings()
 {
-    char_name_overrides.clear();
-    stage_name_overrides.clear();
-    roster_code_pages.clear();
+    ws->char_name_overrides.clear();
+    ws->stage_name_overrides.clear();
+    ws->roster_code_pages.clear();
     bool language_loaded = false;
     if (const auto bytes = read_file(settings_file)) {
         const SettingsValues v = read_settings(*bytes);
         const QString folder = v.engine_folder.trimmed();
         if (!folder.isEmpty() && QFileInfo::exists(folder)) {
             set_base_path(folder);
-            const QDir dir(folder);
-            if (QFileInfo::exists(dir.filePath(QStringLiteral("Taviro.exe"))))
-                set_exe_display(QStringLiteral("Taviro.exe"));
-            else if (QFileInfo::exists(dir.filePath(QStringLiteral("Taviro"))))
-                set_exe_display(QStringLiteral("Taviro"));
-            else
-                set_exe_display(QStringLiteral("Taviro.exe"));
+            set_exe_display(engine_executable_display_name(folder));
         }
         const QString language = v.language.trimmed();
         if (is_language_code(language)) {
@@ -77,18 +73,18 @@ void TaviroConfigurator::load_settings()
             language_loaded = true;
         }
         if (const QString current = v.current_motif.trimmed(); !current.isEmpty()) {
-            active_motif_path = current;
+            ws->active_motif_path = current;
             current_motif = motif_caption(current);
         }
         if (const QString def = v.default_motif.trimmed(); !def.isEmpty()) {
-            default_motif_path = def;
+            ws->default_motif_path = def;
             default_motif = motif_caption(def);
         }
         if (const QString lifebar = v.lifebar.trimmed(); !lifebar.isEmpty())
-            lifebar_path = lifebar;
-        fill_overrides(char_name_overrides, v.char_names);
-        fill_overrides(stage_name_overrides, v.stage_names);
-        roster_code_pages = v.roster_code_pages;
+            ws->lifebar_path = lifebar;
+        fill_overrides(ws->char_name_overrides, v.char_names);
+        fill_overrides(ws->stage_name_overrides, v.stage_names);
+        ws->roster_code_pages = v.roster_code_pages;
     }
     if (!language_loaded)
         set_current_language(detect_system_language(system_locale));
@@ -98,22 +94,22 @@ bool TaviroConfigurator::save_settings(QString* error)
 {
     // Until a roster file has been read in this run the tables do not hold the
     // whole roster, so stored names of paths missing from them are kept.
-    OrderedStringMap chars = roster_loaded ? OrderedStringMap() : char_name_overrides;
-    OrderedStringMap stages = roster_loaded ? OrderedStringMap() : stage_name_overrides;
-    rebuild_overrides(chars, char_model, 3);
-    rebuild_overrides(stages, stage_model, 1);
-    char_name_overrides = chars;
-    stage_name_overrides = stages;
+    OrderedStringMap chars = roster_loaded ? OrderedStringMap() : ws->char_name_overrides;
+    OrderedStringMap stages = roster_loaded ? OrderedStringMap() : ws->stage_name_overrides;
+    rebuild_overrides(chars, ws->char_model, 3);
+    rebuild_overrides(stages, ws->stage_model, 1);
+    ws->char_name_overrides = chars;
+    ws->stage_name_overrides = stages;
 
     SettingsValues v;
-    v.engine_folder = base_path;
+    v.engine_folder = ws->base_path;
     v.language = current_language();
-    v.current_motif = active_motif_path.value_or(QString());
-    v.default_motif = default_motif_path.value_or(QString());
-    v.lifebar = lifebar_path;
-    v.char_names = char_name_overrides;
-    v.stage_names = stage_name_overrides;
-    v.roster_code_pages = roster_code_pages;
+    v.current_motif = ws->active_motif_path.value_or(QString());
+    v.default_motif = ws->default_motif_path.value_or(QString());
+    v.lifebar = ws->lifebar_path;
+    v.char_names = ws->char_name_overrides;
+    v.stage_names = ws->stage_name_overrides;
+    v.roster_code_pages = ws->roster_code_pages;
     const QByteArray bytes = write_settings(v, QByteArray(NEWLINE));
     // Most saves (every start-up's) change nothing: the file stays as it is.
     if (const auto on_disk = read_file_quickly(settings_file, bytes.size() + 1); on_disk && *on_disk == bytes)

@@ -3,6 +3,8 @@
 #include "app/taviro_configurator.h"
 
 #include "app/engine_launch.h"
+#include "app/engine_launcher.h"
+#include "app/workspace.h"
 #include "app/palette.h"
 #include "app/resize_watcher_widget.h"
 #include "app/settings_file.h"
@@ -62,9 +64,11 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
     root->setMinimumSize(1000, 650);
     root->setStyleSheet(QStringLiteral("QMainWindow { background: %1; }").arg(QLatin1String(BG_DARK)));
 
+    ws = new Workspace(this);
+    launcher = new EngineLauncher(this);
+    connect(launcher, &EngineLauncher::running_changed, this, [this] { update_launch_buttons(); });
     tourney = std::make_unique<TournamentManager>(*this);
     settings_file = QDir(program_folder).filePath(QString::fromLatin1(SETTINGS_FILE_NAME));
-    char_choices_model = new QStringListModel(this);
     bracket_redraw_timer = new QTimer(this);
     bracket_redraw_timer->setObjectName(QStringLiteral("bracket_redraw_timer"));
     bracket_redraw_timer->setSingleShot(true);
@@ -117,10 +121,10 @@ void TaviroConfigurator::complete_start_up()
         tourney->refresh_ui_language();
         tourney->update_slot_visibility();
         // Load All fills the music list; without an engine folder it does not run.
-        if (base_path.isEmpty())
+        if (ws->base_path.isEmpty())
             refresh_music_list(true);
     }
-    if (!base_path.isEmpty())
+    if (!ws->base_path.isEmpty())
         load_all(true);
     restore_screenpack_ui();
 }
@@ -382,46 +386,35 @@ void TaviroConfigurator::top_action(const QString& action)
     }
 }
 
-QString TaviroConfigurator::engine_folder_if_valid() const
-{
-    if (base_path.isEmpty() || !QFileInfo(base_path).isDir())
-        return {};
-    return base_path;
-}
-
 bool TaviroConfigurator::launch_engine(const QStringList& args, bool report_errors)
 {
-    if (engine_running())
+    if (launcher->running())
         return false;
-    const QString exe = resolve_engine_executable(base_path);
-    const LaunchResult r = start_engine(exe, args, base_path);
-    if (r.started)
-        watch_engine(r.pid);
-    else if (report_errors)
-        dialogs.error(root, t(QStringLiteral("launch_error")), r.error);
-    return r.started;
+    const EngineLauncher::Launch launch = launcher->launch(args, ws->base_path);
+    if (!launch.started() && report_errors)
+        dialogs.error(root, t(QStringLiteral("launch_error")), launch.error);
+    return launch.started();
 }
-
 void TaviroConfigurator::play_normal()
 {
-    if (engine_folder_if_valid().isEmpty()) {
+    if (ws->engine_folder_if_valid().isEmpty()) {
         dialogs.error(root, t(QStringLiteral("error")), t(QStringLiteral("invalid_folder")));
         return;
     }
-    if (resolve_engine_executable(base_path).isEmpty()) {
+    if (resolve_engine_executable(ws->base_path).isEmpty()) {
         report_missing_engine();
         return;
     }
     QStringList args;
-    if (active_motif_path && !active_motif_path->isEmpty())
-        args << QStringLiteral("-r") << *active_motif_path;
+    if (ws->active_motif_path && !ws->active_motif_path->isEmpty())
+        args << QStringLiteral("-r") << *ws->active_motif_path;
     launch_engine(args);
 }
 
 void TaviroConfigurator::set_base_path(const QString& folder)
 {
-    const bool changed = !base_path.isEmpty() && same_folder_key(folder) != same_folder_key(base_path);
-    base_path = folder;
+    const bool changed = !ws->base_path.isEmpty() && same_folder_key(folder) != same_folder_key(ws->base_path);
+    ws->base_path = folder;
     if (changed)
         forget_roster();
     update_first_start_banner();
@@ -436,7 +429,7 @@ void TaviroConfigurator::set_exe_display(const QString& name)
 
 void TaviroConfigurator::browse_executable()
 {
-    const QString file = dialogs.open_file(root, t(QStringLiteral("browse")), base_path,
+    const QString file = dialogs.open_file(root, t(QStringLiteral("browse")), ws->base_path,
                                            QStringLiteral("Taviro (Taviro.exe Taviro);;") + t(QStringLiteral("filter_all")) + QStringLiteral(" (*.*)"));
     if (file.isEmpty())
         return;
@@ -457,11 +450,9 @@ void TaviroConfigurator::auto_detect_folder()
     if (parent.cdUp())
         candidates << parent.absolutePath();
     for (const QString& folder : candidates) {
-        const QDir dir(folder);
-        const bool has_exe = QFileInfo(dir.filePath(QStringLiteral("Taviro.exe"))).isFile();
-        if (has_exe || QFileInfo(dir.filePath(QStringLiteral("Taviro"))).isFile()) {
+        if (!resolve_engine_executable(folder).isEmpty()) {
             set_base_path(folder);
-            set_exe_display(has_exe ? QStringLiteral("Taviro.exe") : QStringLiteral("Taviro"));
+            set_exe_display(engine_executable_display_name(folder));
             return;
         }
     }
@@ -469,12 +460,12 @@ void TaviroConfigurator::auto_detect_folder()
 
 LoadPrefetchInputs TaviroConfigurator::load_inputs() const
 {
-    return {base_path, roster_code_page_choice(), char_name_overrides, stage_name_overrides};
+    return {ws->base_path, roster_code_page_choice(), ws->char_name_overrides, ws->stage_name_overrides};
 }
 
 void TaviroConfigurator::start_load_prefetch()
 {
-    const QString folder = engine_folder_if_valid();
+    const QString folder = ws->engine_folder_if_valid();
     if (folder.isEmpty())
         return;
     load_prefetch_folder = folder;
@@ -492,7 +483,7 @@ void TaviroConfigurator::start_load_prefetch()
 
 void TaviroConfigurator::give_load_prefetch_inputs()
 {
-    const QString folder = engine_folder_if_valid();
+    const QString folder = ws->engine_folder_if_valid();
     if (load_prefetch.valid()) {
         // Always answered: the reading thread waits for it.
         load_prefetch_inputs.set_value(load_inputs());
@@ -511,7 +502,7 @@ void TaviroConfigurator::give_load_prefetch_inputs()
 
 void TaviroConfigurator::load_all(bool silent)
 {
-    if (engine_folder_if_valid().isEmpty()) {
+    if (ws->engine_folder_if_valid().isEmpty()) {
         if (!silent)
             dialogs.error(root, t(QStringLiteral("error")), t(QStringLiteral("invalid_folder")));
         return;
@@ -524,7 +515,7 @@ void TaviroConfigurator::load_all(bool silent)
     std::optional<LoadPrefetch> prefetched;
     if (load_prefetch.valid()) {
         prefetched = load_prefetch.get();
-        if (prefetched->engine_folder != base_path || prefetched->code_page_choice != roster_code_page_choice())
+        if (prefetched->engine_folder != ws->base_path || prefetched->code_page_choice != roster_code_page_choice())
             prefetched.reset();
     }
     if (!prefetched)
@@ -532,7 +523,7 @@ void TaviroConfigurator::load_all(bool silent)
     // The engine folder is listed once; the resolver and the screenpack
     // search answer from that listing.
     const TreeListing tree = std::move(prefetched->tree);
-    RosterResolver resolver(base_path, &tree);
+    RosterResolver resolver(ws->base_path, &tree);
     load_resolver = &resolver;
     load_prefetched = &*prefetched;
     const auto done = qScopeGuard([this] {
@@ -541,7 +532,7 @@ void TaviroConfigurator::load_all(bool silent)
     });
     const bool roster_found = !prefetched->roster_path.isEmpty();
     if (roster_found) {
-        select_def_path = prefetched->roster_path;
+        ws->select_def_path = prefetched->roster_path;
         load_select_def();
     }
     // With no roster at all, an earlier read error is history.

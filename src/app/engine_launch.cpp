@@ -41,6 +41,12 @@ QString resolve_engine_executable(const QString& engine_folder)
     return {};
 }
 
+QString engine_executable_display_name(const QString& engine_folder)
+{
+    const QString found = resolve_engine_executable(engine_folder);
+    return found.isEmpty() ? engine_executable_names().constFirst() : QFileInfo(found).fileName();
+}
+
 QStringList get_resolution_flags()
 {
     return {QStringLiteral("-width"), QStringLiteral("1280"), QStringLiteral("-height"), QStringLiteral("720"),
@@ -65,13 +71,16 @@ LaunchResult start_engine(const QString& executable, const QStringList& args, co
 }
 
 #ifdef Q_OS_WIN
-void wait_for_process_exit(qint64 pid)
+int wait_for_process_exit(qint64 pid)
 {
-    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
     if (!h)
-        return;
+        return -1;
     WaitForSingleObject(h, INFINITE);
+    DWORD code = 0;
+    const int result = GetExitCodeProcess(h, &code) ? static_cast<int>(code) : -1;
     CloseHandle(h);
+    return result;
 }
 #else
 static bool process_alive(qint64 pid)
@@ -94,12 +103,14 @@ static bool process_alive(qint64 pid)
     return true;
 }
 
-void wait_for_process_exit(qint64 pid)
+int wait_for_process_exit(qint64 pid)
 {
+    // The detached engine is no child of ours: its exit code is not ours to read.
     if (pid <= 0)
-        return;
+        return -1;
     while (process_alive(pid))
         QThread::msleep(100);
+    return -1;
 }
 #endif
 

@@ -13,6 +13,9 @@ QStringList engine_executable_names();
 // "Taviro.exe" in the engine folder, else "Taviro"; the full path, or empty
 // when there is none or no engine folder is set.
 QString resolve_engine_executable(const QString& engine_folder);
+// The executable's file name as the bottom bar shows it: the one found, else
+// "Taviro.exe" (the name the engine has on Windows).
+QString engine_executable_display_name(const QString& engine_folder);
 
 // -width 1280 -height 720 -windowed
 QStringList get_resolution_flags();
@@ -27,8 +30,8 @@ struct LaunchResult {
 // running when the configurator exits.
 LaunchResult start_engine(const QString& executable, const QStringList& args, const QString& working_dir);
 
-// Blocks until the detached process `pid` has ended (polling; for the
-// tournament's waiting thread).
-void wait_for_process_exit(qint64 pid);
+// Blocks until the detached process `pid` has ended (for the launcher's
+// waiting thread). Its exit code, or -1 where the system does not tell it.
+int wait_for_process_exit(qint64 pid);
 
 } // namespace taviro

@@ -3,7 +3,9 @@
 // registry and all state except the tournament's. Its operations are defined
 // in the subsystem folder they belong to (see the group comments).
 
+#include "app/engine_launcher.h"
 #include "app/message_dialogs.h"
+#include "app/workspace.h"
 #include "catalogue/load_prefetch.h"
 #include "catalogue/roster_table_model.h"
 #include "common/ordered_map.h"
@@ -42,6 +44,8 @@ class QEvent;
 namespace taviro {
 
 class RowTableModel;
+class Workspace;
+class EngineLauncher;
 class RosterResolver;
 class TreeListing;
 class TournamentManager;
@@ -99,39 +103,29 @@ public:
     // Sets base_path; a change to another folder forgets the roster.
     void set_base_path(const QString& folder);
     void set_exe_display(const QString& name);
-    // The engine folder when it is set and an existing directory, else empty.
-    QString engine_folder_if_valid() const;
     // Starts the engine in the engine folder; shows launch_error on failure.
     // Does nothing while an engine it started is still running.
     bool launch_engine(const QStringList& args, bool report_errors = true);
     // --- The engine started by START, Play or Preview (src/app/configurator_engine_runs.cpp)
-    bool engine_running() const;
-    void watch_engine(qint64 pid);
     // START shows a running match and Play and Preview rest while one runs.
     void update_launch_buttons();
-    class EngineWatch* engine_watch = nullptr;
+    // What the pages share, and the one engine launcher.
+    Workspace* ws = nullptr;
+    EngineLauncher* launcher = nullptr;
     // Single shot, 100 ms: redraws the bracket once the Tournament page has
     // its final size (restarted by each switch to that page).
     QTimer* bracket_redraw_timer = nullptr;
 
     QMainWindow* root;
-    QString base_path;
     QString exe_display;
-    std::optional<QString> select_def_path;
     QString current_motif;
     QString default_motif;
-    QString lifebar_path;
-    std::optional<QString> active_motif_path;
-    std::optional<QString> default_motif_path;
     QImage sp_photo;
     QImage sp_photo_large;
     std::optional<QString> _sp_preview_path;
     QString _current_tab;
     QHash<QString, QWidget*> w;
     std::map<QString, ButtonKeyList> button_lists; // sp_btns, char_btns, stage_btns
-    QHash<QString, QString> char_launch_map;
-    OrderedStringMap char_name_overrides;
-    OrderedStringMap stage_name_overrides;
     QHash<QString, QString> config_vars;
     std::unique_ptr<TournamentManager> tourney;
     QString settings_file;
@@ -188,7 +182,6 @@ public:
     QWidget* _guide(const QString& title, const QString& body);
 
     // --- Content catalogue (src/catalogue/)
-    QString abs_from_rel(const QString& rel) const;
     QString display_name_for_path(const QString& rel_path, const QString& kind = QStringLiteral("char")) const;
     void set_char_display_override(const QString& rel_path, const QString& display_name);
     void set_stage_display_override(const QString& rel_path, const QString& display_name);
@@ -219,14 +212,9 @@ public:
     void edit_stage();
     void delete_items(QTreeView* table);
     void refresh_character_dropdowns();
-    QString resolve_char_path(const QString& display_name) const;
     void relabel_roster_pages();
     // Forgets the roster file and empties both tables (engine folder changed).
     void forget_roster();
-    // The roster file's lines; the two tables are views of its entries.
-    RosterDocument* roster_doc = nullptr;
-    RosterTableModel* char_model = nullptr;  // Name, Stage, Order, Path
-    RosterTableModel* stage_model = nullptr; // Name, Path
     // Why the roster file found last could not be read (Save then leaves it alone).
     std::optional<QString> roster_read_error;
     // Roster files already backed up in this run (before their first rewrite).
@@ -248,17 +236,12 @@ public:
     // After: what the names depend on (and a new start for another folder).
     void give_load_prefetch_inputs();
     LoadPrefetchInputs load_inputs() const;
-    // Engine folder -> the roster code page chosen by the user.
-    OrderedStringMap roster_code_pages;
     QComboBox* roster_code_page_combo = nullptr;
     // Names and kinds of roster entries (the tables' describe function).
     std::vector<RosterRowInfo> describe_entries(RosterSection section, const QStringList& paths);
     void fill_roster_code_page_combo();
     QTreeView* char_tree = nullptr;
     QTreeView* stage_tree = nullptr;
-    // One list of character choices shared by every character combo box.
-    QStringListModel* char_choices_model = nullptr;
-    QStringList stage_choices;
 
     // --- ScreenPacks (src/screenpacks/)
     void build_screenpacks_page();

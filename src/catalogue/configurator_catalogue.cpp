@@ -38,27 +38,22 @@ QString roster_folder_key(const QString& folder)
 
 } // namespace
 
-QString TaviroConfigurator::abs_from_rel(const QString& rel) const
-{
-    return join_engine_path(base_path, rel);
-}
-
 QString TaviroConfigurator::display_name_for_path(const QString& rel_path, const QString& kind) const
 {
     const bool is_char = kind == QLatin1String("char");
     const bool is_stage = kind == QLatin1String("stage");
     if (!is_char && !is_stage)
-        return lookup_display_name(base_path, char_name_overrides, rel_path, false, kind);
+        return lookup_display_name(ws->base_path, ws->char_name_overrides, rel_path, false, kind);
     const QString key = _norm_rel(rel_path);
-    const OrderedStringMap& overrides = is_char ? char_name_overrides : stage_name_overrides;
+    const OrderedStringMap& overrides = is_char ? ws->char_name_overrides : ws->stage_name_overrides;
     if (overrides.contains(key))
         return overrides.value(key);
-    RosterResolver fresh(base_path);
+    RosterResolver fresh(ws->base_path);
     RosterResolver& resolver = load_resolver ? *load_resolver : fresh;
     const EntryResolution r = is_char ? resolver.character(rel_path) : resolver.stage(rel_path);
     const QString fallback = def_fallback_name(key, kind);
     if (r.kind == EntryKind::File)
-        return parse_def_display_name(r.file, fallback, roster_doc ? roster_doc->code_page() : QString());
+        return parse_def_display_name(r.file, fallback, ws->roster_doc ? ws->roster_doc->code_page() : QString());
     return fallback.isEmpty() ? file_stem(key) : fallback;
 }
 
@@ -71,76 +66,76 @@ std::vector<RosterRowInfo> TaviroConfigurator::describe_entries(RosterSection se
         if (load_prefetched->paths[s] == paths && load_prefetched->rows[s].size() == size_t(paths.size()))
             return std::exchange(load_prefetched->rows[s], {});
     }
-    RosterResolver fresh(base_path);
+    RosterResolver fresh(ws->base_path);
     return describe_roster_entries(section, paths, load_resolver ? *load_resolver : fresh,
-                                   chars ? char_name_overrides : stage_name_overrides,
-                                   roster_doc ? roster_doc->code_page() : QString());
+                                   chars ? ws->char_name_overrides : ws->stage_name_overrides,
+                                   ws->roster_doc ? ws->roster_doc->code_page() : QString());
 }
 
 QString TaviroConfigurator::roster_code_page_choice() const
 {
-    return base_path.isEmpty() ? QString() : roster_code_pages.value(roster_folder_key(base_path));
+    return ws->base_path.isEmpty() ? QString() : ws->roster_code_pages.value(roster_folder_key(ws->base_path));
 }
 
 void TaviroConfigurator::set_roster_code_page_choice(const QString& code_page)
 {
-    if (base_path.isEmpty())
+    if (ws->base_path.isEmpty())
         return;
-    const QString key = roster_folder_key(base_path);
+    const QString key = roster_folder_key(ws->base_path);
     if (code_page.isEmpty())
-        roster_code_pages.remove(key);
+        ws->roster_code_pages.remove(key);
     else
-        roster_code_pages.set(key, code_page);
+        ws->roster_code_pages.set(key, code_page);
     save_settings();
-    if (!roster_doc || !char_model || !stage_model)
+    if (!ws->roster_doc || !ws->char_model || !ws->stage_model)
         return;
-    roster_doc->set_code_page(code_page);
-    char_model->reload();
-    stage_model->reload();
+    ws->roster_doc->set_code_page(code_page);
+    ws->char_model->reload();
+    ws->stage_model->reload();
     refresh_character_dropdowns();
 }
 
 bool TaviroConfigurator::roster_modified() const
 {
-    return roster_doc && roster_doc->modified();
+    return ws->roster_doc && ws->roster_doc->modified();
 }
 
 void TaviroConfigurator::set_char_display_override(const QString& rel_path, const QString& display_name)
 {
-    char_name_overrides.set(_norm_rel(rel_path), display_name.trimmed());
+    ws->char_name_overrides.set(_norm_rel(rel_path), display_name.trimmed());
 }
 
 void TaviroConfigurator::set_stage_display_override(const QString& rel_path, const QString& display_name)
 {
-    stage_name_overrides.set(_norm_rel(rel_path), display_name.trimmed());
+    ws->stage_name_overrides.set(_norm_rel(rel_path), display_name.trimmed());
 }
 
 bool TaviroConfigurator::load_select_def(QString* error)
 {
-    if (!select_def_path || select_def_path->isEmpty() || !char_model || !stage_model) {
+    if (!ws->select_def_path || ws->select_def_path->isEmpty() || !ws->char_model || !ws->stage_model) {
         if (error)
             *error = QStringLiteral("no roster file");
         return false;
     }
     // Start-up read it already (while the window was built).
     const LoadPrefetch* prefetched =
-        load_prefetched && load_prefetched->roster_path == *select_def_path ? load_prefetched : nullptr;
+        load_prefetched && load_prefetched->roster_path == *ws->select_def_path ? load_prefetched : nullptr;
     QString reason = prefetched ? prefetched->roster_error : QString();
-    const auto bytes = prefetched ? prefetched->roster : read_file(*select_def_path, -1, &reason);
+    const auto bytes = prefetched ? prefetched->roster : read_file(*ws->select_def_path, -1, &reason);
     if (!bytes) {
         // Until it is read again, Save leaves the file alone.
-        roster_read_error = file_error(*select_def_path, reason);
+        roster_read_error = file_error(*ws->select_def_path, reason);
         if (error)
             *error = *roster_read_error;
         return false;
     }
     roster_read_error.reset();
     if (prefetched && prefetched->document)
-        roster_doc->take_loaded(*prefetched->document);
+        ws->roster_doc->take_loaded(*prefetched->document);
     else
-        roster_doc->load(*bytes, roster_code_page_choice());
-    char_model->reload();
-    stage_model->reload();
+        ws->roster_doc->load(*bytes, roster_code_page_choice());
+    ws->char_model->reload();
+    ws->stage_model->reload();
     roster_loaded = true;
     fill_roster_code_page_combo();
     return true;
@@ -154,15 +149,15 @@ bool TaviroConfigurator::save_section(const QString& which, QString* error)
             *error = t(QStringLiteral("roster_not_read"), {{QStringLiteral("reason"), *roster_read_error}});
         return false;
     }
-    if (!select_def_path || select_def_path->isEmpty() || !roster_loaded || !roster_modified())
+    if (!ws->select_def_path || ws->select_def_path->isEmpty() || !roster_loaded || !roster_modified())
         return true;
-    const QString& path = *select_def_path;
-    if (const QStringList lines = roster_doc->unencodable_lines(); !lines.isEmpty()) {
+    const QString& path = *ws->select_def_path;
+    if (const QStringList lines = ws->roster_doc->unencodable_lines(); !lines.isEmpty()) {
         // Writing would turn those characters into something else: refuse
         // instead of corrupting paths the engine reads.
         if (error)
             *error = t(QStringLiteral("roster_unencodable"), {{QStringLiteral("path"), QDir::toNativeSeparators(path)},
-                                                              {QStringLiteral("code_page"), roster_doc->code_page()},
+                                                              {QStringLiteral("code_page"), ws->roster_doc->code_page()},
                                                               {QStringLiteral("text"), lines.join(QStringLiteral(" | "))}});
         return false;
     }
@@ -181,12 +176,12 @@ bool TaviroConfigurator::save_section(const QString& which, QString* error)
         }
     }
     QString reason;
-    if (!write_file_atomic(path, roster_doc->to_bytes(), &reason)) {
+    if (!write_file_atomic(path, ws->roster_doc->to_bytes(), &reason)) {
         if (error)
             *error = file_error(path, reason);
         return false;
     }
-    roster_doc->mark_saved();
+    ws->roster_doc->mark_saved();
     return true;
 }
 
@@ -204,12 +199,12 @@ bool TaviroConfigurator::save_roster_file(QString* error, QString* note)
 {
     if (roster_read_error)
         return save_section(QStringLiteral("Characters"), error);
-    if (engine_folder_if_valid().isEmpty())
+    if (ws->engine_folder_if_valid().isEmpty())
         return true;
     const QString title = t(QStringLiteral("save"));
-    if (!select_def_path || select_def_path->isEmpty() || !roster_loaded) {
+    if (!ws->select_def_path || ws->select_def_path->isEmpty() || !roster_loaded) {
         const QString rel = QStringLiteral("data/select.def");
-        const QString path = QDir(base_path).filePath(rel);
+        const QString path = QDir(ws->base_path).filePath(rel);
         const QString shown = QDir::toNativeSeparators(path);
         if (!roster_modified()
             || !dialogs.question(root, title, t(QStringLiteral("roster_create"), {{QStringLiteral("path"), shown}}))) {
@@ -217,16 +212,16 @@ bool TaviroConfigurator::save_roster_file(QString* error, QString* note)
                 *note = t(QStringLiteral("roster_none"), {{QStringLiteral("path"), shown}});
             return true;
         }
-        if (!QDir(base_path).mkpath(QStringLiteral("data"))) {
+        if (!QDir(ws->base_path).mkpath(QStringLiteral("data"))) {
             if (error)
-                *error = file_error(QDir(base_path).filePath(QStringLiteral("data")), QStringLiteral("cannot create the folder"));
+                *error = file_error(QDir(ws->base_path).filePath(QStringLiteral("data")), QStringLiteral("cannot create the folder"));
             return false;
         }
-        select_def_path = path;
+        ws->select_def_path = path;
         roster_loaded = true;
         // A new file holds both sections, even when one of them is empty.
-        roster_doc->ensure_section(RosterSection::Characters);
-        roster_doc->ensure_section(RosterSection::Stages);
+        ws->roster_doc->ensure_section(RosterSection::Characters);
+        ws->roster_doc->ensure_section(RosterSection::Stages);
         return save_section(QStringLiteral("Characters"), error);
     }
     if (!roster_modified())
@@ -235,9 +230,9 @@ bool TaviroConfigurator::save_roster_file(QString* error, QString* note)
     // changes would be lost without a word.
     // (A file that cannot be read now is written all the same: the write
     // then fails with the system's reason, or puts back a deleted file.)
-    const auto on_disk = read_file(*select_def_path);
-    if (on_disk && *on_disk != roster_doc->original_bytes()) {
-        const QString shown = QDir::toNativeSeparators(*select_def_path);
+    const auto on_disk = read_file(*ws->select_def_path);
+    if (on_disk && *on_disk != ws->roster_doc->original_bytes()) {
+        const QString shown = QDir::toNativeSeparators(*ws->select_def_path);
         if (!dialogs.question(root, title, t(QStringLiteral("roster_changed_outside"), {{QStringLiteral("path"), shown}}))) {
             if (error)
                 *error = t(QStringLiteral("roster_kept_outside"),
@@ -250,16 +245,16 @@ bool TaviroConfigurator::save_roster_file(QString* error, QString* note)
 
 void TaviroConfigurator::forget_roster()
 {
-    select_def_path.reset();
+    ws->select_def_path.reset();
     roster_loaded = false;
     roster_read_error.reset();
-    if (roster_doc)
-        roster_doc->clear();
-    if (char_model)
-        char_model->reload();
-    if (stage_model)
-        stage_model->reload();
-    if (char_model && stage_model)
+    if (ws->roster_doc)
+        ws->roster_doc->clear();
+    if (ws->char_model)
+        ws->char_model->reload();
+    if (ws->stage_model)
+        ws->stage_model->reload();
+    if (ws->char_model && ws->stage_model)
         refresh_character_dropdowns();
     fill_roster_code_page_combo();
 }
@@ -269,28 +264,28 @@ void TaviroConfigurator::refresh_character_dropdowns()
     static const std::vector<QStringList> no_rows;
     // Only rows that name an existing definition file can be launched.
     std::vector<QStringList> launchable;
-    if (char_model) {
-        launchable.reserve(size_t(char_model->rowCount()));
-        for (int r = 0; r < char_model->rowCount(); ++r)
-            if (char_model->is_character(r))
-                launchable.push_back(char_model->row(r));
+    if (ws->char_model) {
+        launchable.reserve(size_t(ws->char_model->rowCount()));
+        for (int r = 0; r < ws->char_model->rowCount(); ++r)
+            if (ws->char_model->is_character(r))
+                launchable.push_back(ws->char_model->row(r));
     }
     CharacterChoices built = build_character_choices(launchable);
-    char_launch_map = std::move(built.launch_map);
-    stage_choices = build_stage_choices(stage_model ? stage_model->rows() : no_rows);
+    ws->char_launch_map = std::move(built.launch_map);
+    ws->stage_choices = build_stage_choices(ws->stage_model ? ws->stage_model->rows() : no_rows);
 
     // A model reset would put item 0 into every editable box and fire change
     // signals: keep each box's text across the new list.
     std::vector<std::pair<QComboBox*, QString>> shown;
     for (QComboBox* box : root->findChildren<QComboBox*>())
-        if (box->model() == char_choices_model)
+        if (box->model() == ws->char_choices_model)
             shown.emplace_back(box, box->currentText());
     {
         std::vector<QSignalBlocker> blockers;
         blockers.reserve(shown.size());
         for (const auto& entry : shown)
             blockers.emplace_back(entry.first);
-        char_choices_model->setStringList(built.choices);
+        ws->char_choices_model->setStringList(built.choices);
         for (const auto& [box, text] : shown)
             box->setCurrentText(text);
     }
@@ -305,7 +300,7 @@ void TaviroConfigurator::refresh_character_dropdowns()
         }
         const QSignalBlocker block(stage_combo);
         const QString text = stage_combo->currentText();
-        stage_list->setStringList(stage_choices);
+        stage_list->setStringList(ws->stage_choices);
         const int index = stage_combo->findText(text);
         if (index >= 0)
             stage_combo->setCurrentIndex(index);
@@ -314,11 +309,6 @@ void TaviroConfigurator::refresh_character_dropdowns()
     }
     if (tourney)
         tourney->refresh_dropdowns(built.choices);
-}
-
-QString TaviroConfigurator::resolve_char_path(const QString& display_name) const
-{
-    return char_launch_map.value(display_name, display_name);
 }
 
 } // namespace taviro

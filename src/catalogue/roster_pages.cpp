@@ -195,13 +195,13 @@ void drop_overrides(OrderedStringMap& overrides, const QSet<QString>& keys)
 
 void TaviroConfigurator::build_characters_page()
 {
-    if (!roster_doc)
-        roster_doc = new RosterDocument(this);
-    char_model = new RosterTableModel(roster_doc, RosterSection::Characters, this);
-    char_model->set_describe([this](const QStringList& paths) { return describe_entries(RosterSection::Characters, paths); });
+    if (!ws->roster_doc)
+        ws->roster_doc = new RosterDocument(this);
+    ws->char_model = new RosterTableModel(ws->roster_doc, RosterSection::Characters, this);
+    ws->char_model->set_describe([this](const QStringList& paths) { return describe_entries(RosterSection::Characters, paths); });
     QWidget* side = nullptr;
     QFrame* page = make_page(*this, QStringLiteral("Characters"), &side);
-    auto* table = make_table(page, char_model, QStringLiteral("char_tree"), t(QStringLiteral("tab_characters")), {180, 120, 60, 400});
+    auto* table = make_table(page, ws->char_model, QStringLiteral("char_tree"), t(QStringLiteral("tab_characters")), {180, 120, 60, 400});
     char_tree = table;
     button_lists[QStringLiteral("char_btns")] = make_side_buttons(
         side, {{"btn_char_add", "add_character"}, {"btn_char_edit", "edit"}, {"btn_char_auto", "automatic"}, {"btn_char_delete", "delete"}},
@@ -237,13 +237,13 @@ void TaviroConfigurator::build_characters_page()
 
 void TaviroConfigurator::build_stages_page()
 {
-    if (!roster_doc)
-        roster_doc = new RosterDocument(this);
-    stage_model = new RosterTableModel(roster_doc, RosterSection::Stages, this);
-    stage_model->set_describe([this](const QStringList& paths) { return describe_entries(RosterSection::Stages, paths); });
+    if (!ws->roster_doc)
+        ws->roster_doc = new RosterDocument(this);
+    ws->stage_model = new RosterTableModel(ws->roster_doc, RosterSection::Stages, this);
+    ws->stage_model->set_describe([this](const QStringList& paths) { return describe_entries(RosterSection::Stages, paths); });
     QWidget* side = nullptr;
     QFrame* page = make_page(*this, QStringLiteral("Stages"), &side);
-    auto* table = make_table(page, stage_model, QStringLiteral("stage_tree"), t(QStringLiteral("tab_stages")), {280, 420});
+    auto* table = make_table(page, ws->stage_model, QStringLiteral("stage_tree"), t(QStringLiteral("tab_stages")), {280, 420});
     stage_tree = table;
     button_lists[QStringLiteral("stage_btns")] = make_side_buttons(
         side, {{"btn_stage_add", "add"}, {"btn_stage_edit", "edit"}, {"btn_stage_auto", "automatic"}, {"btn_stage_delete", "delete"}},
@@ -267,10 +267,10 @@ void TaviroConfigurator::relabel_roster_pages()
         for (const auto& [button, key] : it->second)
             button->setText(t(key));
     }
-    if (char_model)
-        char_model->set_headers({t(QStringLiteral("name")), t(QStringLiteral("stage")), t(QStringLiteral("order")), t(QStringLiteral("path"))});
-    if (stage_model)
-        stage_model->set_headers({t(QStringLiteral("name")), t(QStringLiteral("path"))});
+    if (ws->char_model)
+        ws->char_model->set_headers({t(QStringLiteral("name")), t(QStringLiteral("stage")), t(QStringLiteral("order")), t(QStringLiteral("path"))});
+    if (ws->stage_model)
+        ws->stage_model->set_headers({t(QStringLiteral("name")), t(QStringLiteral("path"))});
     // A column is never narrower than its heading in the current language.
     for (QTreeView* tree : {char_tree, stage_tree}) {
         if (!tree)
@@ -296,7 +296,7 @@ void TaviroConfigurator::fill_roster_code_page_combo()
         return;
     const QSignalBlocker block(roster_code_page_combo);
     roster_code_page_combo->clear();
-    const QString detected = roster_doc ? roster_doc->detected_code_page() : QString();
+    const QString detected = ws->roster_doc ? ws->roster_doc->detected_code_page() : QString();
     roster_code_page_combo->addItem(t(QStringLiteral("roster_code_page_auto"), {{QStringLiteral("code_page"), detected}}), QString());
     roster_code_page_combo->addItem(QStringLiteral("UTF-8"), QStringLiteral("UTF-8"));
     for (const QString& name : legacy_code_page_names())
@@ -309,29 +309,29 @@ void TaviroConfigurator::fill_roster_code_page_combo()
 void TaviroConfigurator::add_character()
 {
     const QStringList files = dialogs.open_files(root, t(QStringLiteral("add_character")),
-                                                 existing_subfolder(base_path, "chars"), DEF_FILTER);
+                                                 existing_subfolder(ws->base_path, "chars"), DEF_FILTER);
     std::vector<QStringList> rows;
     for (const QString& file : files) {
         if (is_intro_or_ending(file))
             continue;
-        const QString rel = recorded_path(base_path, file);
+        const QString rel = recorded_path(ws->base_path, file);
         rows.push_back({display_name_for_path(rel, CHAR_KIND), QStringLiteral("random"), QStringLiteral("1"), rel});
     }
-    char_model->append_rows(std::move(rows));
+    ws->char_model->append_rows(std::move(rows));
     save_settings();
     refresh_character_dropdowns();
 }
 
 void TaviroConfigurator::add_stage()
 {
-    const QStringList files = dialogs.open_files(root, t(QStringLiteral("add")), existing_subfolder(base_path, "stages"),
+    const QStringList files = dialogs.open_files(root, t(QStringLiteral("add")), existing_subfolder(ws->base_path, "stages"),
                                                  DEF_FILTER);
     std::vector<QStringList> rows;
     for (const QString& file : files) {
-        const QString rel = recorded_path(base_path, file);
+        const QString rel = recorded_path(ws->base_path, file);
         rows.push_back({display_name_for_path(rel, STAGE_KIND), rel});
     }
-    stage_model->append_rows(std::move(rows));
+    ws->stage_model->append_rows(std::move(rows));
     save_settings();
     refresh_character_dropdowns();
 }
@@ -402,13 +402,13 @@ private:
 
 void TaviroConfigurator::auto_add_characters()
 {
-    const QString folder = existing_subfolder(base_path, "chars");
+    const QString folder = existing_subfolder(ws->base_path, "chars");
     if (folder.isEmpty())
         return;
-    const ListedEngine listed(base_path, load_resolver);
+    const ListedEngine listed(ws->base_path, load_resolver);
     // No name in the new rows: the table reads each file's name once, for
     // all of them on every core.
-    char_model->append_rows(new_definition_rows(base_path, folder, *char_model, 3, true, [](const QString& rel) {
+    ws->char_model->append_rows(new_definition_rows(ws->base_path, folder, *ws->char_model, 3, true, [](const QString& rel) {
         return QStringList{QString(), QStringLiteral("random"), QStringLiteral("1"), rel};
     }));
     save_settings();
@@ -417,11 +417,11 @@ void TaviroConfigurator::auto_add_characters()
 
 void TaviroConfigurator::auto_add_stages()
 {
-    const QString folder = existing_subfolder(base_path, "stages");
+    const QString folder = existing_subfolder(ws->base_path, "stages");
     if (folder.isEmpty())
         return;
-    const ListedEngine listed(base_path, load_resolver);
-    stage_model->append_rows(new_definition_rows(base_path, folder, *stage_model, 1, false, [](const QString& rel) {
+    const ListedEngine listed(ws->base_path, load_resolver);
+    ws->stage_model->append_rows(new_definition_rows(ws->base_path, folder, *ws->stage_model, 1, false, [](const QString& rel) {
         return QStringList{QString(), rel};
     }));
     save_settings();
@@ -433,12 +433,12 @@ void TaviroConfigurator::edit_character()
     const std::vector<int> rows = selected_rows(char_tree);
     if (rows.empty())
         return;
-    QStringList cells = char_model->row(rows.front());
+    QStringList cells = ws->char_model->row(rows.front());
     while (cells.size() < 4)
         cells << QString();
     auto* dialog = new RosterEditDialog(root, RosterEditDialog::Kind::Character, cells);
     // Follows the row if rows above it come or go while the dialog is open.
-    const QPersistentModelIndex anchor(char_model->index(rows.front(), 0));
+    const QPersistentModelIndex anchor(ws->char_model->index(rows.front(), 0));
     const QString path = cells[3];
     dialog->set_ok_handler([this, dialog, anchor, path] {
         const QString name = dialog->name_text().trimmed();
@@ -448,7 +448,7 @@ void TaviroConfigurator::edit_character()
         }
         set_char_display_override(path, name);
         if (anchor.isValid())
-            char_model->set_row(anchor.row(), {name, dialog->stage_text().trimmed(), dialog->order_text().trimmed(), path});
+            ws->char_model->set_row(anchor.row(), {name, dialog->stage_text().trimmed(), dialog->order_text().trimmed(), path});
         save_settings();
         refresh_character_dropdowns();
         return true;
@@ -461,11 +461,11 @@ void TaviroConfigurator::edit_stage()
     const std::vector<int> rows = selected_rows(stage_tree);
     if (rows.empty())
         return;
-    QStringList cells = stage_model->row(rows.front());
+    QStringList cells = ws->stage_model->row(rows.front());
     while (cells.size() < 2)
         cells << QString();
     auto* dialog = new RosterEditDialog(root, RosterEditDialog::Kind::Stage, cells);
-    const QPersistentModelIndex anchor(stage_model->index(rows.front(), 0));
+    const QPersistentModelIndex anchor(ws->stage_model->index(rows.front(), 0));
     const QString path = cells[1];
     dialog->set_ok_handler([this, dialog, anchor, path] {
         const QString name = dialog->name_text().trimmed();
@@ -475,7 +475,7 @@ void TaviroConfigurator::edit_stage()
         }
         set_stage_display_override(path, name);
         if (anchor.isValid())
-            stage_model->set_row(anchor.row(), {name, path});
+            ws->stage_model->set_row(anchor.row(), {name, path});
         save_settings();
         refresh_character_dropdowns();
         return true;
@@ -486,7 +486,7 @@ void TaviroConfigurator::edit_stage()
 void TaviroConfigurator::delete_items(QTreeView* table)
 {
     const bool characters = table && table == char_tree;
-    RosterTableModel* model = characters ? char_model : (table && table == stage_tree ? stage_model : nullptr);
+    RosterTableModel* model = characters ? ws->char_model : (table && table == stage_tree ? ws->stage_model : nullptr);
     if (model) {
         const std::vector<int> rows = selected_rows(table);
         QSet<QString> dropped;
@@ -497,7 +497,7 @@ void TaviroConfigurator::delete_items(QTreeView* table)
             else if (!characters && row.size() >= 2)
                 dropped.insert(_norm_rel(row[1]));
         }
-        drop_overrides(characters ? char_name_overrides : stage_name_overrides, dropped);
+        drop_overrides(characters ? ws->char_name_overrides : ws->stage_name_overrides, dropped);
         model->remove_rows(rows);
     }
     save_settings();

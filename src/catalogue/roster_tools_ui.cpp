@@ -144,7 +144,7 @@ QMenu* roster_row_menu(TaviroConfigurator& app, QTreeView* table, int view_row)
     const int row = filter->mapToSource(filter->index(view_row, 0)).row();
     const RosterRowInfo& info = model->info(row);
     const bool found = info.kind == EntryKind::File && !info.file_rel.isEmpty();
-    const QString file = found ? QDir::cleanPath(app.abs_from_rel(info.file_rel)) : QString();
+    const QString file = found ? QDir::cleanPath(app.ws->abs_from_rel(info.file_rel)) : QString();
     const QString entry = model->cell(row, model->columnCount() - 1);
 
     auto* menu = new QMenu(table);

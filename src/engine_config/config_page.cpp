@@ -129,11 +129,11 @@ void TaviroConfigurator::relabel_config_page()
 
 void TaviroConfigurator::load_config_ini()
 {
-    if (base_path.isEmpty()) {
+    if (ws->base_path.isEmpty()) {
         dialogs.warning(root, t(QStringLiteral("error")), t(QStringLiteral("select_exe_first")));
         return;
     }
-    const ConfigPaths paths = _config_paths(base_path);
+    const ConfigPaths paths = _config_paths(ws->base_path);
     if (!QFileInfo(paths.ini_file).isFile() && !QFileInfo(paths.json_file).isFile()) {
         dialogs.info(root, config_title(), t(QStringLiteral("no_config")));
         return;
@@ -147,15 +147,15 @@ void TaviroConfigurator::load_config_ini()
 
 void TaviroConfigurator::save_config_ini()
 {
-    if (base_path.isEmpty()) {
+    if (ws->base_path.isEmpty()) {
         dialogs.warning(root, t(QStringLiteral("error")), t(QStringLiteral("select_exe_first")));
         return;
     }
-    if (!QFileInfo(base_path).isDir()) {
+    if (!QFileInfo(ws->base_path).isDir()) {
         dialogs.error(root, t(QStringLiteral("error")), t(QStringLiteral("invalid_folder")));
         return;
     }
-    const ConfigPaths paths = _config_paths(base_path);
+    const ConfigPaths paths = _config_paths(ws->base_path);
     QString reason;
     if (!make_folder(paths.save_folder, &reason)) {
         dialogs.error(root, t(QStringLiteral("error")), reason);
@@ -188,20 +188,20 @@ void TaviroConfigurator::save_config_ini()
 
 bool TaviroConfigurator::write_engine_motif(QString* error)
 {
-    if (base_path.isEmpty())
+    if (ws->base_path.isEmpty())
         return true;
     // Writing save/ into a vanished engine folder would create it again.
-    if (!QFileInfo(base_path).isDir()) {
+    if (!QFileInfo(ws->base_path).isDir()) {
         if (error)
             *error = t(QStringLiteral("invalid_folder"));
         return false;
     }
     QString motif;
-    if (active_motif_path && !active_motif_path->isEmpty())
-        motif = *active_motif_path;
-    else if (default_motif_path)
-        motif = *default_motif_path;
-    return write_motif_files(_config_paths(base_path), motif, lifebar_path, error);
+    if (ws->active_motif_path && !ws->active_motif_path->isEmpty())
+        motif = *ws->active_motif_path;
+    else if (ws->default_motif_path)
+        motif = *ws->default_motif_path;
+    return write_motif_files(_config_paths(ws->base_path), motif, ws->lifebar_path, error);
 }
 
 } // namespace taviro

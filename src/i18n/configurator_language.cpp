@@ -37,7 +37,7 @@ void TaviroConfigurator::apply_language()
             set_text(widget, text);
     };
     relabel("sp_caption", t(QStringLiteral("screenpack")));
-    if ((!active_motif_path || active_motif_path->isEmpty()) && sp_label)
+    if ((!ws->active_motif_path || ws->active_motif_path->isEmpty()) && sp_label)
         sp_label->setText(t(QStringLiteral("not_loaded")));
     relabel("btn_save", t(QStringLiteral("save")));
     relabel("btn_play", t(QStringLiteral("play")));

@@ -23,6 +23,7 @@ const TextList& english_texts()
         {"language", "Language:"},
         {"start", "START"},
         {"match_running", "Match running…"},
+        {"engine_busy", "The engine is running: wait until it has closed."},
         {"new_match", "New Match"},
         {"team_mode", "Team Mode"},
         {"difficulty", "Difficulty"},

@@ -22,6 +22,7 @@ TextList overlay_es()
         {"language", "Idioma:"},
         {"start", "INICIAR"},
         {"match_running", "Combate en curso…"},
+        {"engine_busy", "El motor está en marcha: espera a que se cierre."},
         {"new_match", "Nueva partida"},
         {"team_mode", "Modo de equipo"},
         {"difficulty", "Dificultad"},

@@ -22,6 +22,7 @@ TextList overlay_it()
         {"language", "Lingua:"},
         {"start", "VIA!"},
         {"match_running", "Incontro in corso…"},
+        {"engine_busy", "Il motore è in esecuzione: attendi che si chiuda."},
         {"new_match", "Nuovo incontro"},
         {"team_mode", "Modalità"},
         {"difficulty", "Difficoltà"},

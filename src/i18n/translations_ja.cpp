@@ -22,6 +22,7 @@ TextList overlay_ja()
         {"language", "言語:"},
         {"start", "スタート"},
         {"match_running", "試合中…"},
+        {"engine_busy", "エンジンが実行中です。終了するまでお待ちください。"},
         {"new_match", "新しい対戦"},
         {"team_mode", "チームモード"},
         {"difficulty", "難易度"},

@@ -22,6 +22,7 @@ TextList overlay_ko()
         {"language", "언어:"},
         {"start", "시작"},
         {"match_running", "경기 진행 중…"},
+        {"engine_busy", "엔진이 실행 중입니다. 종료될 때까지 기다려 주세요."},
         {"new_match", "새 대전"},
         {"team_mode", "팀 모드"},
         {"difficulty", "난이도"},

@@ -22,6 +22,7 @@ TextList overlay_pt()
         {"language", "Idioma:"},
         {"start", "INICIAR"},
         {"match_running", "Combate a decorrer…"},
+        {"engine_busy", "O motor está em execução: aguarde até que feche."},
         {"new_match", "Nova partida"},
         {"team_mode", "Modo"},
         {"difficulty", "Dificuldade"},

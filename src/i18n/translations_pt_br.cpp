@@ -22,6 +22,7 @@ TextList overlay_pt_br()
         {"language", "Idioma:"},
         {"start", "INICIAR"},
         {"match_running", "Luta em andamento…"},
+        {"engine_busy", "O motor está em execução: aguarde até ele fechar."},
         {"new_match", "Nova partida"},
         {"team_mode", "Modo"},
         {"difficulty", "Dificuldade"},

@@ -22,6 +22,7 @@ TextList overlay_ru()
         {"language", "Язык:"},
         {"start", "СТАРТ"},
         {"match_running", "Идёт бой…"},
+        {"engine_busy", "Движок запущен: дождитесь его закрытия."},
         {"new_match", "Новый бой"},
         {"team_mode", "Режим"},
         {"difficulty", "Сложность"},

@@ -146,9 +146,9 @@ void TaviroConfigurator::on_screenpack_select()
     const QString path = sp_model->cell(row, 1);
     clear_sp_preview();
     // Without an engine folder a relative path names nothing.
-    if (path.isEmpty() || (base_path.isEmpty() && QDir::isRelativePath(path)))
+    if (path.isEmpty() || (ws->base_path.isEmpty() && QDir::isRelativePath(path)))
         return;
-    const QString folder = QFileInfo(QDir(base_path).filePath(path)).absolutePath();
+    const QString folder = QFileInfo(QDir(ws->base_path).filePath(path)).absolutePath();
     const QString found = find_preview_image(folder);
     if (found.isEmpty())
         return;

@@ -197,14 +197,14 @@ void TaviroConfigurator::build_screenpacks_page()
     QLabel* lbl_lifebar = caption("lbl_lifebar");
     current_motif_label = value("current_motif", current_motif);
     default_motif_label = value("default_motif", default_motif);
-    lifebar_entry = new QLineEdit(lifebar_path, info);
+    lifebar_entry = new QLineEdit(ws->lifebar_path, info);
     lifebar_entry->setObjectName(QStringLiteral("lifebar_entry"));
     lifebar_entry->setFrame(false);
     lifebar_entry->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: white; border: 0; padding: 3px 4px; }"
                                                 "QLineEdit:focus { border: 2px solid %2; }")
                                      .arg(QLatin1String(BG_DARK), QLatin1String(FOCUS_RING)));
     lifebar_entry->setFixedWidth(lifebar_entry->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 48 + 10);
-    connect(lifebar_entry, &QLineEdit::textChanged, this, [this](const QString& text) { lifebar_path = text; });
+    connect(lifebar_entry, &QLineEdit::textChanged, this, [this](const QString& text) { ws->lifebar_path = text; });
     auto* browse = new QPushButton(info);
     browse->setObjectName(QStringLiteral("btn_lb_browse"));
     browse->setFlat(true);
@@ -245,9 +245,9 @@ void TaviroConfigurator::relabel_screenpacks_page()
         lifebar_entry->setAccessibleName(t(QStringLiteral("lifebar")));
     if (sp_canvas)
         sp_canvas->setAccessibleName(t(QStringLiteral("sp_preview")));
-    if (!has_text(active_motif_path))
+    if (!has_text(ws->active_motif_path))
         set_current_motif(t(QStringLiteral("none")));
-    if (!has_text(default_motif_path))
+    if (!has_text(ws->default_motif_path))
         set_default_motif(t(QStringLiteral("none")));
     auto label = [this](const char* name, const QString& text) {
         if (auto* l = qobject_cast<QLabel*>(w.value(QString::fromLatin1(name))))
@@ -277,7 +277,7 @@ void TaviroConfigurator::set_default_motif(const QString& text)
 
 void TaviroConfigurator::set_lifebar_path(const QString& path)
 {
-    lifebar_path = path;
+    ws->lifebar_path = path;
     if (lifebar_entry && lifebar_entry->text() != path)
         lifebar_entry->setText(path);
 }
@@ -307,7 +307,7 @@ void TaviroConfigurator::auto_add_screenpacks(bool silent, const TreeListing* tr
 {
     if (!sp_model)
         return;
-    if (engine_folder_if_valid().isEmpty()) {
+    if (ws->engine_folder_if_valid().isEmpty()) {
         if (!silent)
             dialogs.warning(root, t(QStringLiteral("error")), t(QStringLiteral("select_exe_first")));
         return;
@@ -315,7 +315,7 @@ void TaviroConfigurator::auto_add_screenpacks(bool silent, const TreeListing* tr
     QSet<QString> known;
     for (const QStringList& row : sp_model->rows())
         known.insert(_norm_rel(row.value(1)));
-    std::vector<QStringList> rows = search_screenpacks(base_path, known, tree);
+    std::vector<QStringList> rows = search_screenpacks(ws->base_path, known, tree);
     const auto added = rows.size();
     sp_model->append_rows(std::move(rows));
     restore_screenpack_ui();
@@ -325,16 +325,16 @@ void TaviroConfigurator::auto_add_screenpacks(bool silent, const TreeListing* tr
 
 void TaviroConfigurator::add_screenpack()
 {
-    if (engine_folder_if_valid().isEmpty()) {
+    if (ws->engine_folder_if_valid().isEmpty()) {
         dialogs.warning(root, t(QStringLiteral("error")), t(QStringLiteral("select_exe_first")));
         return;
     }
-    const QString file = dialogs.open_file(root, t(QStringLiteral("select_system_def")), base_path,
+    const QString file = dialogs.open_file(root, t(QStringLiteral("select_system_def")), ws->base_path,
                                            QStringLiteral("system.def (system.def);;DEF (*.def);;") + t(QStringLiteral("filter_all"))
                                                + QStringLiteral(" (*.*)"));
     if (file.isEmpty())
         return;
-    const QString path = recorded_path(base_path, file);
+    const QString path = recorded_path(ws->base_path, file);
     if (const int row = row_with_path(sp_model, path); row >= 0) {
         select_row(sp_tree, row);
         return;
@@ -352,14 +352,14 @@ void TaviroConfigurator::delete_screenpack()
     }
     const QString key = _norm_rel(sp_model->cell(row, 1));
     sp_model->remove_rows({row});
-    if (has_text(active_motif_path) && _norm_rel(*active_motif_path) == key) {
-        active_motif_path.reset();
+    if (has_text(ws->active_motif_path) && _norm_rel(*ws->active_motif_path) == key) {
+        ws->active_motif_path.reset();
         set_current_motif(t(QStringLiteral("none")));
         if (sp_label)
             sp_label->setText(t(QStringLiteral("not_loaded")));
     }
-    if (has_text(default_motif_path) && _norm_rel(*default_motif_path) == key) {
-        default_motif_path.reset();
+    if (has_text(ws->default_motif_path) && _norm_rel(*ws->default_motif_path) == key) {
+        ws->default_motif_path.reset();
         set_default_motif(t(QStringLiteral("none")));
     }
     clear_sp_preview();
@@ -375,12 +375,12 @@ void TaviroConfigurator::load_screenpack()
     }
     const QString name = sp_model->cell(row, 0);
     const QString path = sp_model->cell(row, 1);
-    active_motif_path = path;
+    ws->active_motif_path = path;
     set_current_motif(motif_text(name, path));
     if (sp_label)
         sp_label->setText(name);
-    if (lifebar_path.trimmed().isEmpty() && !base_path.isEmpty()) {
-        const QString lifebar = lifebar_beside(base_path, path);
+    if (ws->lifebar_path.trimmed().isEmpty() && !ws->base_path.isEmpty()) {
+        const QString lifebar = lifebar_beside(ws->base_path, path);
         if (!lifebar.isEmpty())
             set_lifebar_path(lifebar);
     }
@@ -396,10 +396,10 @@ void TaviroConfigurator::set_default_screenpack()
     }
     const QString name = sp_model->cell(row, 0);
     const QString path = sp_model->cell(row, 1);
-    default_motif_path = path;
+    ws->default_motif_path = path;
     set_default_motif(motif_text(name, path));
-    if (!has_text(active_motif_path)) {
-        active_motif_path = path;
+    if (!has_text(ws->active_motif_path)) {
+        ws->active_motif_path = path;
         set_current_motif(motif_text(name, path));
         if (sp_label)
             sp_label->setText(name);
@@ -411,8 +411,8 @@ void TaviroConfigurator::restore_screenpack_ui()
 {
     if (!sp_model || !sp_tree)
         return;
-    const bool has_current = has_text(active_motif_path);
-    const std::optional<QString> target = has_current ? active_motif_path : default_motif_path;
+    const bool has_current = has_text(ws->active_motif_path);
+    const std::optional<QString> target = has_current ? ws->active_motif_path : ws->default_motif_path;
     if (!has_text(target)) {
         if (sp_label)
             sp_label->setText(t(QStringLiteral("not_loaded")));
@@ -428,26 +428,26 @@ void TaviroConfigurator::restore_screenpack_ui()
             const QString name = sp_model->cell(row, 0);
             if (sp_label)
                 sp_label->setText(name);
-            set_current_motif(motif_text(name, *active_motif_path));
+            set_current_motif(motif_text(name, *ws->active_motif_path));
         }
     } else if (has_current) {
         const QString name = holder_folder_name(*target);
         if (sp_label)
             sp_label->setText(name);
-        set_current_motif(motif_text(name, *active_motif_path));
+        set_current_motif(motif_text(name, *ws->active_motif_path));
     }
 }
 
 void TaviroConfigurator::browse_lifebar()
 {
-    const QString data = base_path.isEmpty() ? QString() : QDir(base_path).filePath(QStringLiteral("data"));
-    const QString start = !data.isEmpty() && QFileInfo(data).isDir() ? data : base_path;
+    const QString data = ws->base_path.isEmpty() ? QString() : QDir(ws->base_path).filePath(QStringLiteral("data"));
+    const QString start = !data.isEmpty() && QFileInfo(data).isDir() ? data : ws->base_path;
     const QString file = dialogs.open_file(root, t(QStringLiteral("select_lifebar")), start,
                                            QStringLiteral("fight.def / DEF (fight.def *.def);;") + t(QStringLiteral("filter_all"))
                                                + QStringLiteral(" (*.*)"));
     if (file.isEmpty())
         return;
-    set_lifebar_path(recorded_path(base_path, file));
+    set_lifebar_path(recorded_path(ws->base_path, file));
     persist_choice(*this, t(QStringLiteral("lifebar")), t(QStringLiteral("lifebar_set")));
 }
 

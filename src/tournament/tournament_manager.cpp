@@ -29,7 +29,7 @@ std::vector<PlayerPtr> TournamentManager::_collect_players() const
     rows.reserve(participant_slots.size());
     for (const TournamentSlot& slot : participant_slots)
         rows.push_back({slot.var(), slot.cpu()});
-    return collect_players(rows, format_var, [this](const QString& name) { return app.resolve_char_path(name); });
+    return collect_players(rows, format_var, [this](const QString& name) { return app.ws->resolve_char_path(name); });
 }
 
 void TournamentManager::draw()
@@ -56,7 +56,7 @@ void TournamentManager::draw()
 std::pair<QString, QString> TournamentManager::_get_random_stage()
 {
     static const std::vector<QStringList> no_rows;
-    return choose_random_stage(app.stage_model ? app.stage_model->rows() : no_rows, app.rng);
+    return choose_random_stage(app.ws->stage_model ? app.ws->stage_model->rows() : no_rows, app.rng);
 }
 
 } // namespace taviro

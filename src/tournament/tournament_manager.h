@@ -106,7 +106,6 @@ protected:
 
 private:
     // --- Launch bookkeeping (tournament_manager_flow.cpp)
-    struct ExitRelay;
     void _on_engine_exit(const MatchLaunchToken& token);
     bool _token_current(const MatchLaunchToken& token) const;
     // Forgets a running launch (new drawing or reset) and frees the Fight button.
@@ -118,9 +117,7 @@ private:
     void _show_current_match();
     QScrollArea* bracket_scroll = nullptr;
 
-    std::shared_ptr<ExitRelay> relay;
     std::optional<MatchLaunchToken> running_launch;
-    int launch_counter = 0;
     QPointer<QDialog> winner_dialog;
     QStringList saved_slot_texts; // across a reset of the shared choice list
 };

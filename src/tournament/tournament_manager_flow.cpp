@@ -14,31 +14,20 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <algorithm>
-#include <mutex>
-#include <thread>
 
 namespace taviro {
 
-// Shared with every waiting thread: the manager while it lives, then null, so
-// a thread that wakes after the manager is gone posts nothing.
-struct TournamentManager::ExitRelay {
-    std::mutex mutex;
-    TournamentManager* target = nullptr;
-};
-
 TournamentManager::TournamentManager(TaviroConfigurator& application)
     : app(application)
-    , relay(std::make_shared<ExitRelay>())
 {
-    relay->target = this;
+    // The result prompt follows this manager's own launches only.
+    connect(app.launcher, &EngineLauncher::finished, this, [this](int token, int) {
+        if (running_launch && running_launch->id == token)
+            _on_engine_exit(*running_launch);
+    });
 }
 
-TournamentManager::~TournamentManager()
-{
-    // Posted results already queued for this object die with it.
-    std::lock_guard lock(relay->mutex);
-    relay->target = nullptr;
-}
+TournamentManager::~TournamentManager() = default;
 
 void TournamentManager::start()
 {
@@ -81,8 +70,7 @@ void TournamentManager::fight()
         return;
     }
 
-    const QString exe = resolve_engine_executable(app.base_path);
-    if (exe.isEmpty()) {
+    if (resolve_engine_executable(app.ws->base_path).isEmpty()) {
         app.report_missing_engine();
         return;
     }
@@ -92,7 +80,7 @@ void TournamentManager::fight()
 
     const bool spectator = spectator_var && spectator_var->isChecked();
     MatchLaunch launch;
-    launch.motif = app.active_motif_path;
+    launch.motif = app.ws->active_motif_path;
     launch.p1 = *side0;
     launch.p2 = *side1;
     launch.p1_cpu = spectator || side0->cpu;
@@ -102,22 +90,13 @@ void TournamentManager::fight()
     launch.rematch = is_draw_rematch;
     launch.resolution = get_resolution_flags();
 
-    const LaunchResult started_engine = start_engine(exe, match_arguments(launch), app.base_path);
-    if (!started_engine.started) {
+    const EngineLauncher::Launch started_engine = app.launcher->launch(match_arguments(launch), app.ws->base_path);
+    if (!started_engine.started()) {
         app.dialogs.error(app.root, t(QStringLiteral("launch_error")), started_engine.error);
         return;
     }
-
-    const MatchLaunchToken token{++launch_counter, drawing_serial, *current_match};
-    running_launch = token;
+    running_launch = MatchLaunchToken{started_engine.token, drawing_serial, *current_match};
     _set_fight_enabled(false);
-    // The thread only waits; everything it learns goes back to this thread.
-    std::thread([relay = relay, pid = started_engine.pid, token] {
-        wait_for_process_exit(pid);
-        std::lock_guard lock(relay->mutex);
-        if (TournamentManager* target = relay->target)
-            QMetaObject::invokeMethod(target, [target, token] { target->_on_engine_exit(token); }, Qt::QueuedConnection);
-    }).detach();
 }
 
 void TournamentManager::_on_engine_exit(const MatchLaunchToken& token)

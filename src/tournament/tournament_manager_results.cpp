@@ -34,7 +34,7 @@ void TournamentManager::save_bracket()
         app.dialogs.info(app.root, t(QStringLiteral("save_bracket")), t(QStringLiteral("no_bracket")));
         return;
     }
-    QString file = app.dialogs.save_file(app.root, t(QStringLiteral("save_bracket")), app.base_path,
+    QString file = app.dialogs.save_file(app.root, t(QStringLiteral("save_bracket")), app.ws->base_path,
                                          QStringLiteral("JSON (*.json)"), QStringLiteral("json"));
     if (file.isEmpty())
         return;

@@ -122,7 +122,7 @@ void TournamentManager::build_ui(QWidget* frame)
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(18);
-        combo->setModel(app.char_choices_model);
+        combo->setModel(app.ws->char_choices_model);
         offer_entries_in_popup(combo, Qt::MatchContains);
         if (auto* list = qobject_cast<QListView*>(combo->view()))
             list->setUniformItemSizes(true);
@@ -140,12 +140,12 @@ void TournamentManager::build_ui(QWidget* frame)
     }
     // A reset of the shared choice list puts its first item into every
     // editable box: keep what each row held.
-    connect(app.char_choices_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    connect(app.ws->char_choices_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         saved_slot_texts.clear();
         for (const TournamentSlot& slot : participant_slots)
             saved_slot_texts << slot.var();
     });
-    connect(app.char_choices_model, &QAbstractItemModel::modelReset, this, [this] {
+    connect(app.ws->char_choices_model, &QAbstractItemModel::modelReset, this, [this] {
         for (size_t i = 0; i < participant_slots.size() && static_cast<qsizetype>(i) < saved_slot_texts.size(); ++i) {
             QComboBox* combo = participant_slots[i].combo;
             const QSignalBlocker block(combo);
@@ -313,8 +313,8 @@ void TournamentManager::update_slot_visibility()
 void TournamentManager::refresh_dropdowns(const QStringList& choices)
 {
     // Every row shares the choice list; the reset hooks keep each row's text.
-    if (app.char_choices_model && app.char_choices_model->stringList() != choices)
-        app.char_choices_model->setStringList(choices);
+    if (app.ws->char_choices_model && app.ws->char_choices_model->stringList() != choices)
+        app.ws->char_choices_model->setStringList(choices);
 }
 
 void TournamentManager::refresh_ui_language()

@@ -30,7 +30,7 @@ bool is_default_choice(const QString& text)
 
 QStringList TaviroConfigurator::list_sound_files(const TreeListing* tree) const
 {
-    return taviro::list_sound_files(base_path, tree);
+    return taviro::list_sound_files(ws->base_path, tree);
 }
 
 void TaviroConfigurator::refresh_music_list(bool prefer_default, const TreeListing* tree)
@@ -48,12 +48,12 @@ void TaviroConfigurator::refresh_music_list(bool prefer_default, const TreeListi
 
 QString TaviroConfigurator::parse_stage_music(const QString& stage_text) const
 {
-    if (base_path.isEmpty())
+    if (ws->base_path.isEmpty())
         return {};
     const QString rel = stage_path_from_choice(stage_text);
     if (rel.isEmpty())
         return {};
-    return stage_music_from_file(abs_from_rel(rel));
+    return stage_music_from_file(ws->abs_from_rel(rel));
 }
 
 void TaviroConfigurator::on_stage_selected_for_music()
@@ -80,8 +80,8 @@ void TaviroConfigurator::browse_music()
 {
     if (!music_combo)
         return;
-    const QString sound = base_path.isEmpty() ? QString() : QDir(base_path).filePath(QStringLiteral("sound"));
-    const QString start = !sound.isEmpty() && QFileInfo(sound).isDir() ? sound : base_path;
+    const QString sound = ws->base_path.isEmpty() ? QString() : QDir(ws->base_path).filePath(QStringLiteral("sound"));
+    const QString start = !sound.isEmpty() && QFileInfo(sound).isDir() ? sound : ws->base_path;
     const QString file = dialogs.open_file(root, t(QStringLiteral("select_music")), start,
                                            t(QStringLiteral("filter_audio"))
                                                + QStringLiteral(" (*.mp3 *.ogg *.wav *.MP3 *.OGG *.WAV);;MP3 (*.mp3);;OGG (*.ogg);;"
@@ -89,7 +89,7 @@ void TaviroConfigurator::browse_music()
                                                + t(QStringLiteral("filter_all")) + QStringLiteral(" (*.*)"));
     if (file.isEmpty())
         return;
-    QString entry = relative_inside(base_path, file);
+    QString entry = relative_inside(ws->base_path, file);
     if (entry.isEmpty())
         entry = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
     const QSignalBlocker block(music_combo);

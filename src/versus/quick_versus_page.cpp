@@ -38,7 +38,7 @@ PlayerSlot* TaviroConfigurator::make_player_slot(QWidget* parent, const QString&
 {
     const int player = name.mid(1).toInt();
     const QString background = parent->property("team_background").toString();
-    auto* slot = new PlayerSlot(player, optional, background, char_choices_model, parent);
+    auto* slot = new PlayerSlot(player, optional, background, ws->char_choices_model, parent);
     if (parent->layout())
         parent->layout()->addWidget(slot);
     return slot;

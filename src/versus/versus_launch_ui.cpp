@@ -17,8 +17,8 @@ namespace {
 MatchSetup page_state(const TaviroConfigurator& app)
 {
     MatchSetup setup;
-    if (app.active_motif_path)
-        setup.screenpack = *app.active_motif_path;
+    if (app.ws->active_motif_path)
+        setup.screenpack = *app.ws->active_motif_path;
     for (const PlayerSlot* slot : app.p_slots) {
         SlotState state;
         state.player = slot->player();
@@ -47,13 +47,13 @@ MatchSetup page_state(const TaviroConfigurator& app)
 void TaviroConfigurator::start_match()
 {
     // One engine per START: the one running still has the match.
-    if (engine_running())
+    if (launcher->running())
         return;
-    if (resolve_engine_executable(base_path).isEmpty()) {
+    if (resolve_engine_executable(ws->base_path).isEmpty()) {
         report_missing_engine();
         return;
     }
-    const MatchCommand command = build_match_command(page_state(*this), [this](const QString& name) { return resolve_char_path(name); });
+    const MatchCommand command = build_match_command(page_state(*this), [this](const QString& name) { return ws->resolve_char_path(name); });
     if (command.player_count < 2) {
         dialogs.warning(root, t(QStringLiteral("tab_quickversus")), t(QStringLiteral("need_2_chars")));
         return;
@@ -63,14 +63,14 @@ void TaviroConfigurator::start_match()
 
 void TaviroConfigurator::preview_stage()
 {
-    if (engine_running())
+    if (launcher->running())
         return;
     const std::optional<QStringList> args = build_preview_command(stage_var());
     if (!args) {
         dialogs.warning(root, t(QStringLiteral("preview")), t(QStringLiteral("select_stage_first")));
         return;
     }
-    if (resolve_engine_executable(base_path).isEmpty())
+    if (resolve_engine_executable(ws->base_path).isEmpty())
         return;
     // A preview that cannot start is reported like START's launch failure.
     launch_engine(*args);

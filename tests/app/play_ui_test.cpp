@@ -15,15 +15,15 @@ private slots:
     {
         AppFixture f;
         auto& app = f.start();
-        QCOMPARE(QFileInfo(app.base_path).canonicalFilePath(), QFileInfo(f.engine()).canonicalFilePath());
+        QCOMPARE(QFileInfo(app.ws->base_path).canonicalFilePath(), QFileInfo(f.engine()).canonicalFilePath());
         app.play_normal();
         QVERIFY(wait_for_launches(f.engine(), 1));
         auto launches = read_launches(f.engine());
         QCOMPARE(launches[0].args, QStringList());
         QCOMPARE(QFileInfo(launches[0].cwd).canonicalFilePath(), QFileInfo(f.engine()).canonicalFilePath());
 
-        app.active_motif_path = QStringLiteral("data/system.def");
-        QTRY_VERIFY(!app.engine_running()); // one engine at a time
+        app.ws->active_motif_path = QStringLiteral("data/system.def");
+        QTRY_VERIFY(!app.launcher->running()); // one engine at a time
         app.play_normal();
         QVERIFY(wait_for_launches(f.engine(), 2));
         QCOMPARE(read_launches(f.engine())[1].args, QStringList({"-r", "data/system.def"}));

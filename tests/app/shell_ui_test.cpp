@@ -37,7 +37,7 @@ private slots:
     {
         AppFixture f({.with_engine = false, .program_in_engine = false});
         auto& app = f.start();
-        QVERIFY(app.base_path.isEmpty());
+        QVERIFY(app.ws->base_path.isEmpty());
         QVERIFY(app.exe_display.isEmpty());
         QCOMPARE(app.sp_label->text(), QString("(not loaded)"));
         QCOMPARE(f.window->windowTitle(), TITLE + "  [Quick Versus]");
@@ -61,7 +61,7 @@ private slots:
         AppFixture f({.with_engine = true, .program_in_engine = false});
         f.program_dir.install_stand_in({}, "Taviro.exe");
         auto& app = f.start();
-        QCOMPARE(canonical(app.base_path), canonical(f.program_dir.path()));
+        QCOMPARE(canonical(app.ws->base_path), canonical(f.program_dir.path()));
         QCOMPARE(app.exe_display, QString("Taviro.exe"));
     }
 
@@ -69,7 +69,7 @@ private slots:
     {
         AppFixture f({.settings = "[General]\nTaviroFolder = /no/such/folder\nLanguage = xx\n"});
         auto& app = f.start();
-        QCOMPARE(canonical(app.base_path), canonical(f.engine()));
+        QCOMPARE(canonical(app.ws->base_path), canonical(f.engine()));
         QCOMPARE(app.exe_display, ENGINE_EXE);
         QCOMPARE(taviro::current_language(), QString("en")); // detected from en_US
     }
@@ -92,7 +92,7 @@ private slots:
 
         // The engine folder vanishes while the program runs.
         f.dialogs.clear();
-        app.base_path = f.engine_dir.file("gone");
+        app.ws->base_path = f.engine_dir.file("gone");
         app.play_normal();
         app.load_all();
         QCOMPARE(f.dialogs.boxes.size(), size_t(2));
@@ -107,7 +107,7 @@ private slots:
         const QString exe = other.install_stand_in({}, "engine.bin");
         f.dialogs.open_file_answers.push_back(exe);
         app.browse_executable();
-        QCOMPARE(canonical(app.base_path), canonical(other.path()));
+        QCOMPARE(canonical(app.ws->base_path), canonical(other.path()));
         QCOMPARE(app.exe_display, QString("engine.bin"));
         QCOMPARE(f.dialogs.single().title, QString("Load All"));
         QCOMPARE(f.dialogs.single().text, QString("Data loaded successfully."));
@@ -188,7 +188,7 @@ private slots:
         QVERIFY(f.engine_dir.read("configurator/Taviro_Configurator.ini").contains(QByteArray("Language = pt") + taviro::NEWLINE));
 
         // A set screenpack name survives a switch.
-        app.active_motif_path = "data/system.def";
+        app.ws->active_motif_path = "data/system.def";
         app.sp_label->setText("My Pack");
         pick("ja");
         QCOMPARE(app.sp_label->text(), QString("My Pack"));
@@ -209,11 +209,11 @@ private slots:
         auto& app = f.start();
         QCOMPARE(app.current_motif, QString("data  (data/system.def)"));
         QCOMPARE(app.default_motif, QString("(none)"));
-        QCOMPARE(app.stage_name_overrides.value("stages/dojo.def"), QString("Dojo"));
-        QCOMPARE(app.stage_name_overrides.size(), size_t(1));
+        QCOMPARE(app.ws->stage_name_overrides.value("stages/dojo.def"), QString("Dojo"));
+        QCOMPARE(app.ws->stage_name_overrides.size(), size_t(1));
         // No roster file was read: the stored names are kept.
         const QByteArray nl = taviro::NEWLINE;
-        const QByteArray expected = "[General]" + nl + "TaviroFolder = " + app.base_path.toUtf8() + nl + "Language = en" + nl + nl
+        const QByteArray expected = "[General]" + nl + "TaviroFolder = " + app.ws->base_path.toUtf8() + nl + "Language = en" + nl + nl
             + "[ScreenPack]" + nl + "Current = data/system.def" + nl + "Default = " + nl + "LifeBar = data/fight.def" + nl + nl
             + "[CharacterNames]" + nl + nl + "[StageNames]" + nl + "stages/dojo.def = Dojo" + nl + nl;
         QCOMPARE(f.engine_dir.read("configurator/Taviro_Configurator.ini"), expected);
@@ -235,14 +235,14 @@ private slots:
         prepare(later);
         auto& b = later.start();
         QVERIFY(!b.start_up_complete);
-        QCOMPARE(b.char_model->rowCount(), 0);
+        QCOMPARE(b.ws->char_model->rowCount(), 0);
         later.window->show();
         QTRY_VERIFY(b.start_up_complete);
-        QCOMPARE(b.char_model->rows(), a.char_model->rows());
-        QCOMPARE(b.stage_model->rows(), a.stage_model->rows());
+        QCOMPARE(b.ws->char_model->rows(), a.ws->char_model->rows());
+        QCOMPARE(b.ws->stage_model->rows(), a.ws->stage_model->rows());
         QCOMPARE(b.sp_model->rows(), a.sp_model->rows());
-        QCOMPARE(b.char_launch_map, a.char_launch_map);
-        QCOMPARE(b.char_choices_model->stringList(), a.char_choices_model->stringList());
+        QCOMPARE(b.ws->char_launch_map, a.ws->char_launch_map);
+        QCOMPARE(b.ws->char_choices_model->stringList(), a.ws->char_choices_model->stringList());
         QCOMPARE(b.tourney->participant_slots.size(), a.tourney->participant_slots.size());
         auto items = [](QComboBox* box) {
             QStringList out;
@@ -282,10 +282,10 @@ private slots:
         auto& app = f.start();
         f.window->show();
         QTRY_VERIFY(app.start_up_complete);
-        QCOMPARE(app.base_path, elsewhere ? other.path() : f.engine());
-        QCOMPARE(app.char_model->rowCount(), 2);
-        QCOMPARE(app.char_model->row(0).first(), QString(elsewhere ? "KFM other" : "KFM here"));
-        QCOMPARE(app.char_model->row(1).first(), QString("Stored name"));
+        QCOMPARE(app.ws->base_path, elsewhere ? other.path() : f.engine());
+        QCOMPARE(app.ws->char_model->rowCount(), 2);
+        QCOMPARE(app.ws->char_model->row(0).first(), QString(elsewhere ? "KFM other" : "KFM here"));
+        QCOMPARE(app.ws->char_model->row(1).first(), QString("Stored name"));
         QVERIFY(f.dialogs.boxes.empty());
     }
 

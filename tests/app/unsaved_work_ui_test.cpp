@@ -36,13 +36,13 @@ void write_engine(const TempDir& engine)
 
 void add_character(TaviroConfigurator& app)
 {
-    app.char_model->append_row({QStringLiteral("Lina"), QStringLiteral("random"), QStringLiteral("1"), NEW_ENTRY});
+    app.ws->char_model->append_row({QStringLiteral("Lina"), QStringLiteral("random"), QStringLiteral("1"), NEW_ENTRY});
 }
 
 bool table_has_new_entry(TaviroConfigurator& app)
 {
-    for (int r = 0; r < app.char_model->rowCount(); ++r)
-        if (app.char_model->cell(r, 3) == NEW_ENTRY)
+    for (int r = 0; r < app.ws->char_model->rowCount(); ++r)
+        if (app.ws->char_model->cell(r, 3) == NEW_ENTRY)
             return true;
     return false;
 }
@@ -116,7 +116,7 @@ private slots:
             went_on = !f.dialogs.boxes.empty() && f.dialogs.boxes.back().text == "Data loaded successfully.";
         } else {
             f.find<QPushButton>("btn_browse")->click();
-            went_on = QDir(app.base_path) == QDir(other.path());
+            went_on = QDir(app.ws->base_path) == QDir(other.path());
         }
 
         QVERIFY(!f.dialogs.boxes.empty());
@@ -182,7 +182,7 @@ private slots:
         QDir(engine).mkpath("data/sp");
         QFile(engine + "/data/sp/system.def").open(QIODevice::WriteOnly);
         auto& app = f.start();
-        QCOMPARE(QDir(app.base_path), QDir(engine));
+        QCOMPARE(QDir(app.ws->base_path), QDir(engine));
         app.sp_tree->setCurrentIndex(app.sp_tree->model()->index(0, 0)); // through the table's filter
         add_character(app);
 
@@ -221,9 +221,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         QCOMPARE(QApplication::focusWidget(), f.find<QWidget>("btn_first_start_browse"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(QDir(app.base_path), QDir(engine.path()));
+        QCOMPARE(QDir(app.ws->base_path), QDir(engine.path()));
         QVERIFY(!shown(f, "first_start_banner"));
-        QCOMPARE(app.char_model->rowCount(), 1);
+        QCOMPARE(app.ws->char_model->rowCount(), 1);
     }
 
     void an_engine_found_at_start_shows_no_banner()
@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(box.kind, QString("question"));
         QVERIFY2(box.text.contains(QDir::toNativeSeparators(f.engine())), qPrintable(box.text));
         QVERIFY2(box.text.contains("Taviro.exe, Taviro"), qPrintable(box.text));
-        QCOMPARE(app.base_path, f.engine()); // answered No: nothing else happens
+        QCOMPARE(app.ws->base_path, f.engine()); // answered No: nothing else happens
 
         TempDir other;
         f.dialogs.clear();
@@ -252,7 +252,7 @@ private slots:
         f.dialogs.open_file_answers.push_back(other.install_stand_in());
         f.find<QPushButton>("btn_start")->click();
         QCOMPARE(f.dialogs.boxes.front().kind, QString("question"));
-        QCOMPARE(QDir(app.base_path), QDir(other.path()));
+        QCOMPARE(QDir(app.ws->base_path), QDir(other.path()));
     }
 };
 

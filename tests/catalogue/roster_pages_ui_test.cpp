@@ -89,19 +89,19 @@ private slots:
         TaviroConfigurator& app = f.start();
         QVERIFY(app.roster_loaded);
         // "kfm" is chars/kfm/kfm.def, as the engine finds it.
-        QCOMPARE(column(app.char_model, 0), QStringList({"Kung Fu Man", "Lina"}));
-        QCOMPARE(column(app.char_model, 1), QStringList({"stages/dojo.def", "random"}));
-        QCOMPARE(column(app.char_model, 2), QStringList({"1", "1"}));
-        QCOMPARE(column(app.stage_model, 0), QStringList({"Moonlit Dojo"}));
-        QCOMPARE(app.char_model->headers(), QStringList({"Name", "Stage", "Order", "Path"}));
+        QCOMPARE(column(app.ws->char_model, 0), QStringList({"Kung Fu Man", "Lina"}));
+        QCOMPARE(column(app.ws->char_model, 1), QStringList({"stages/dojo.def", "random"}));
+        QCOMPARE(column(app.ws->char_model, 2), QStringList({"1", "1"}));
+        QCOMPARE(column(app.ws->stage_model, 0), QStringList({"Moonlit Dojo"}));
+        QCOMPARE(app.ws->char_model->headers(), QStringList({"Name", "Stage", "Order", "Path"}));
         QCOMPARE(f.find<QPushButton>("btn_char_add")->text(), QString("Add Character"));
         QCOMPARE(f.find<QPushButton>("btn_stage_add")->text(), QString("Add"));
-        QCOMPARE(app.char_choices_model->stringList(), QStringList({"Kung Fu Man", "Lina"}));
-        QCOMPARE(app.stage_choices, QStringList({"random", "Moonlit Dojo  |  stages\\dojo.def"}));
+        QCOMPARE(app.ws->char_choices_model->stringList(), QStringList({"Kung Fu Man", "Lina"}));
+        QCOMPARE(app.ws->stage_choices, QStringList({"random", "Moonlit Dojo  |  stages\\dojo.def"}));
         // The engine gets the roster text as written.
-        QCOMPARE(app.resolve_char_path("Kung Fu Man"), QString("kfm"));
-        QCOMPARE(app.resolve_char_path("Lina"), QString("chars/lina/lina.def"));
-        QCOMPARE(app.resolve_char_path("typed by hand"), QString("typed by hand"));
+        QCOMPARE(app.ws->resolve_char_path("Kung Fu Man"), QString("kfm"));
+        QCOMPARE(app.ws->resolve_char_path("Lina"), QString("chars/lina/lina.def"));
+        QCOMPARE(app.ws->resolve_char_path("typed by hand"), QString("typed by hand"));
     }
 
     void refreshing_the_shared_list_keeps_what_every_box_shows()
@@ -111,18 +111,18 @@ private slots:
         TaviroConfigurator& app = f.start();
         auto* typed = new QComboBox(f.window.get());
         typed->setEditable(true);
-        typed->setModel(app.char_choices_model);
+        typed->setModel(app.ws->char_choices_model);
         typed->setEditText("Custom");
         auto* picked = new QComboBox(f.window.get());
-        picked->setModel(app.char_choices_model);
+        picked->setModel(app.ws->char_choices_model);
         picked->setCurrentIndex(1);
         QSignalSpy typed_changes(typed, &QComboBox::currentTextChanged);
         QSignalSpy picked_changes(picked, &QComboBox::currentTextChanged);
 
         f.engine_dir.write("chars/zed/zed.def", "[Info]\nname = Zed\n");
-        app.char_model->append_row({"Zed", "random", "1", "chars/zed/zed.def"});
+        app.ws->char_model->append_row({"Zed", "random", "1", "chars/zed/zed.def"});
         app.refresh_character_dropdowns();
-        QCOMPARE(app.char_choices_model->stringList(), QStringList({"Kung Fu Man", "Lina", "Zed"}));
+        QCOMPARE(app.ws->char_choices_model->stringList(), QStringList({"Kung Fu Man", "Lina", "Zed"}));
         QCOMPARE(typed->currentText(), QString("Custom"));
         QCOMPARE(picked->currentText(), QString("Lina"));
         QCOMPARE(typed_changes.count(), 0);
@@ -140,15 +140,15 @@ private slots:
         f.dialogs.open_files_answers.push_back({kfm, stranger, f.engine_dir.file("chars/kfm/Intro.def"), kfm});
         f.find<QPushButton>("btn_char_add")->click();
 
-        QCOMPARE(f.dialogs.last_file_dialog.value(1), QDir(app.base_path).filePath("chars"));
+        QCOMPARE(f.dialogs.last_file_dialog.value(1), QDir(app.ws->base_path).filePath("chars"));
         QCOMPARE(f.dialogs.last_file_dialog.value(2), QString("DEF (*.def)"));
-        QCOMPARE(column(app.char_model, 3), QStringList({"kfm", "chars/lina/lina.def", "chars/kfm/kfm.def", "x.def", "chars/kfm/kfm.def"}));
-        QCOMPARE(column(app.char_model, 0).mid(2), QStringList({"Kung Fu Man", "x", "Kung Fu Man"}));
+        QCOMPARE(column(app.ws->char_model, 3), QStringList({"kfm", "chars/lina/lina.def", "chars/kfm/kfm.def", "x.def", "chars/kfm/kfm.def"}));
+        QCOMPARE(column(app.ws->char_model, 0).mid(2), QStringList({"Kung Fu Man", "x", "Kung Fu Man"}));
         // Outside files are recorded and named by their bare file name.
-        QCOMPARE(app.char_model->row(3), QStringList({"x", "random", "1", "x.def"}));
+        QCOMPARE(app.ws->char_model->row(3), QStringList({"x", "random", "1", "x.def"}));
         QVERIFY(settings_text(f).contains("chars/kfm/kfm.def = Kung Fu Man"));
         // The outside file is listed but cannot be launched: it is no choice.
-        QCOMPARE(app.char_choices_model->stringList(),
+        QCOMPARE(app.ws->char_choices_model->stringList(),
                  QStringList({"Kung Fu Man", "Lina", "Kung Fu Man  (kfm.def)", "Kung Fu Man  (kfm.def)"}));
 
         // Cancelled: nothing added, but the settings are written all the same;
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(QFile::exists(app.settings_file));
         f.dialogs.open_files_answers.push_back({f.engine_dir.file("stages/intro.def")});
         f.find<QPushButton>("btn_stage_add")->click();
-        QCOMPARE(app.stage_model->row(1), QStringList({"Intro Stage", "stages/intro.def"}));
+        QCOMPARE(app.ws->stage_model->row(1), QStringList({"Intro Stage", "stages/intro.def"}));
         QCOMPARE(f.dialogs.boxes.size(), size_t(0));
     }
 
@@ -172,8 +172,8 @@ private slots:
             f.find<QPushButton>("btn_stage_auto")->click();
             // The bare "kfm" of the roster is chars/kfm/kfm.def already;
             // intro and ending files are never characters.
-            QCOMPARE(column(app.char_model, 3), QStringList({"kfm", "chars/lina/lina.def"}));
-            QCOMPARE(column(app.stage_model, 1), QStringList({"stages\\dojo.def", "stages/intro.def"}));
+            QCOMPARE(column(app.ws->char_model, 3), QStringList({"kfm", "chars/lina/lina.def"}));
+            QCOMPARE(column(app.ws->stage_model, 1), QStringList({"stages\\dojo.def", "stages/intro.def"}));
         }
         QCOMPARE(f.dialogs.boxes.size(), size_t(0));
     }
@@ -186,7 +186,7 @@ private slots:
         QFile::remove(app.settings_file);
         app.auto_add_characters();
         app.auto_add_stages();
-        QCOMPARE(app.char_model->rowCount(), 2);
+        QCOMPARE(app.ws->char_model->rowCount(), 2);
         QVERIFY(!QFile::exists(app.settings_file));
     }
 
@@ -209,16 +209,16 @@ private slots:
         QCOMPARE(f.dialogs.single().title, QString("Edit"));
         QCOMPARE(f.dialogs.single().text, QString("Name cannot be empty"));
         QVERIFY(dialog->isVisible());
-        QCOMPARE(app.char_model->row(0), QStringList({"Kung Fu Man", "stages/dojo.def", "1", "kfm"}));
+        QCOMPARE(app.ws->char_model->row(0), QStringList({"Kung Fu Man", "stages/dojo.def", "1", "kfm"}));
 
         confirm_edit(dialog, "  Boss ", " stages/x.def ", " 3 ");
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(app.char_model->row(0), QStringList({"Boss", "stages/x.def", "3", "kfm"}));
-        QCOMPARE(app.char_model->row(1), QStringList({"Lina", "random", "1", "chars/lina/lina.def"}));
-        QCOMPARE(app.char_name_overrides.value("kfm"), QString("Boss"));
+        QCOMPARE(app.ws->char_model->row(0), QStringList({"Boss", "stages/x.def", "3", "kfm"}));
+        QCOMPARE(app.ws->char_model->row(1), QStringList({"Lina", "random", "1", "chars/lina/lina.def"}));
+        QCOMPARE(app.ws->char_name_overrides.value("kfm"), QString("Boss"));
         QVERIFY(settings_text(f).contains("kfm = Boss"));
-        QCOMPARE(app.char_choices_model->stringList(), QStringList({"Boss", "Lina"}));
-        QCOMPARE(app.resolve_char_path("Boss"), QString("kfm"));
+        QCOMPARE(app.ws->char_choices_model->stringList(), QStringList({"Boss", "Lina"}));
+        QCOMPARE(app.ws->resolve_char_path("Boss"), QString("kfm"));
 
         // Cancel changes nothing; Edit without a selection opens nothing.
         app.stage_tree->selectionModel()->clearSelection();
@@ -230,12 +230,12 @@ private slots:
         QVERIFY(!open_dialog(f)->findChild<QLineEdit*>("edit_stage"));
         QTest::mouseClick(open_dialog(f)->findChild<QPushButton*>("edit_cancel"), Qt::LeftButton);
         QVERIFY(!open_dialog(f));
-        QCOMPARE(app.stage_model->row(0), QStringList({"Moonlit Dojo", "stages\\dojo.def"}));
+        QCOMPARE(app.ws->stage_model->row(0), QStringList({"Moonlit Dojo", "stages\\dojo.def"}));
         select_rows(app.stage_tree, {0});
         app.edit_stage();
         confirm_edit(open_dialog(f), "Night Dojo");
-        QCOMPARE(app.stage_model->row(0), QStringList({"Night Dojo", "stages\\dojo.def"}));
-        QCOMPARE(app.stage_name_overrides.value("stages/dojo.def"), QString("Night Dojo"));
+        QCOMPARE(app.ws->stage_model->row(0), QStringList({"Night Dojo", "stages\\dojo.def"}));
+        QCOMPARE(app.ws->stage_name_overrides.value("stages/dojo.def"), QString("Night Dojo"));
         QCOMPARE(f.dialogs.boxes.size(), size_t(1));
     }
 
@@ -247,24 +247,24 @@ private slots:
         select_rows(app.char_tree, {1});
         app.edit_character();
         confirm_edit(open_dialog(f), "Mine", "random", "1");
-        QCOMPARE(app.char_model->cell(1, 0), QString("Mine"));
+        QCOMPARE(app.ws->char_model->cell(1, 0), QString("Mine"));
 
         select_rows(app.char_tree, {0, 1});
         f.find<QPushButton>("btn_char_delete")->click();
-        QCOMPARE(app.char_model->rowCount(), 0);
-        QVERIFY(!app.char_name_overrides.contains("chars/lina/lina.def"));
-        QVERIFY(app.char_choices_model->stringList().isEmpty());
+        QCOMPARE(app.ws->char_model->rowCount(), 0);
+        QVERIFY(!app.ws->char_name_overrides.contains("chars/lina/lina.def"));
+        QVERIFY(app.ws->char_choices_model->stringList().isEmpty());
 
         f.dialogs.open_files_answers.push_back({f.engine_dir.file("chars/lina/lina.def")});
         app.add_character();
-        QCOMPARE(app.char_model->cell(0, 0), QString("Lina"));
+        QCOMPARE(app.ws->char_model->cell(0, 0), QString("Lina"));
 
         // Delete with nothing selected still saves.
         QFile::remove(app.settings_file);
         app.stage_tree->selectionModel()->clearSelection();
         f.find<QPushButton>("btn_stage_delete")->click();
         QVERIFY(QFile::exists(app.settings_file));
-        QCOMPARE(app.stage_model->rowCount(), 1);
+        QCOMPARE(app.ws->stage_model->rowCount(), 1);
     }
 
     void save_without_an_edit_does_not_touch_the_roster()
@@ -289,7 +289,7 @@ private slots:
         AppFixture f;
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
-        QSignalSpy modified(app.roster_doc, &taviro::RosterDocument::modified_changed);
+        QSignalSpy modified(app.ws->roster_doc, &taviro::RosterDocument::modified_changed);
         select_rows(app.char_tree, {0});
         app.edit_character();
         confirm_edit(open_dialog(f), "Boss", "stages/dojo.def", "2");
@@ -309,12 +309,12 @@ private slots:
 
         // A roster that cannot be read leaves the tables as they are and says why.
         QString error;
-        app.select_def_path = f.engine_dir.mkdir("data/folder.def");
+        app.ws->select_def_path = f.engine_dir.mkdir("data/folder.def");
         QVERIFY(!app.load_select_def(&error));
-        QVERIFY(error.startsWith(QDir::toNativeSeparators(*app.select_def_path) + ": "));
-        QCOMPARE(app.char_model->rowCount(), 1);
+        QVERIFY(error.startsWith(QDir::toNativeSeparators(*app.ws->select_def_path) + ": "));
+        QCOMPARE(app.ws->char_model->rowCount(), 1);
         QVERIFY(!app.save_section("Characters", &error));
-        QVERIFY(error.contains(QDir::toNativeSeparators(*app.select_def_path)));
+        QVERIFY(error.contains(QDir::toNativeSeparators(*app.ws->select_def_path)));
     }
 
     void save_asks_before_creating_a_missing_roster_data()
@@ -381,12 +381,12 @@ private slots:
         write_engine(f.engine_dir);
         f.engine_dir.write("data/select.def", "[Characters]\nkfm\nempty\n// NO CHAR //\nslot = {\nghost, random\n}\nrandomselect\n");
         TaviroConfigurator& app = f.start();
-        QCOMPARE(column(app.char_model, 0), QStringList({"Kung Fu Man", "empty", "// NO CHAR //", "slot = {", "ghost", "}", "randomselect"}));
-        const QString tip = app.char_model->data(app.char_model->index(4, 0), Qt::ToolTipRole).toString();
+        QCOMPARE(column(app.ws->char_model, 0), QStringList({"Kung Fu Man", "empty", "// NO CHAR //", "slot = {", "ghost", "}", "randomselect"}));
+        const QString tip = app.ws->char_model->data(app.ws->char_model->index(4, 0), Qt::ToolTipRole).toString();
         QCOMPARE(tip, QString("Definition file not found: chars/ghost/ghost.def"));
         for (int r = 1; r < 7; ++r)
-            QVERIFY(!app.char_model->data(app.char_model->index(r, 1), taviro::RosterTableModel::NotCharacterRole).toString().isEmpty());
-        QCOMPARE(app.char_choices_model->stringList(), QStringList({"Kung Fu Man"}));
+            QVERIFY(!app.ws->char_model->data(app.ws->char_model->index(r, 1), taviro::RosterTableModel::NotCharacterRole).toString().isEmpty());
+        QCOMPARE(app.ws->char_choices_model->stringList(), QStringList({"Kung Fu Man"}));
         // Deleting one of them removes its own line only.
         select_rows(app.char_tree, {4});
         app.delete_items(app.char_tree);
@@ -407,14 +407,14 @@ private slots:
         QVERIFY(box && !box->accessibleName().isEmpty());
         box->setCurrentIndex(box->findData(QStringLiteral("GBK")));
         emit box->activated(box->currentIndex());
-        QCOMPARE(app.char_model->cell(1, 3), QString::fromUtf8("格斗家/格斗家.def"));
+        QCOMPARE(app.ws->char_model->cell(1, 3), QString::fromUtf8("格斗家/格斗家.def"));
         QVERIFY(settings_text(f).contains("[RosterCodePages]"));
         QVERIFY(!app.roster_modified());
 
         // The next run reads the roster in that code page at once.
         f.configurator.reset();
         TaviroConfigurator& again = f.start();
-        QCOMPARE(again.char_model->cell(1, 3), QString::fromUtf8("格斗家/格斗家.def"));
+        QCOMPARE(again.ws->char_model->cell(1, 3), QString::fromUtf8("格斗家/格斗家.def"));
         QCOMPARE(f.find<QComboBox>("roster_code_page")->currentData().toString(), QString("GBK"));
         f.find<QPushButton>("btn_save")->click();
         QCOMPARE(f.engine_dir.read("data/select.def"), bytes);
@@ -425,17 +425,17 @@ private slots:
         AppFixture f;
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
-        app.set_base_path(app.base_path + "/.");
-        QCOMPARE(app.char_model->rowCount(), 2);
-        QVERIFY(app.select_def_path.has_value());
+        app.set_base_path(app.ws->base_path + "/.");
+        QCOMPARE(app.ws->char_model->rowCount(), 2);
+        QVERIFY(app.ws->select_def_path.has_value());
 
         TempDir other;
         app.set_base_path(other.path());
-        QCOMPARE(app.char_model->rowCount(), 0);
-        QCOMPARE(app.stage_model->rowCount(), 0);
-        QVERIFY(!app.select_def_path.has_value());
-        QVERIFY(app.char_choices_model->stringList().isEmpty());
-        app.char_model->append_row({"Ryo", "random", "1", "ryo"});
+        QCOMPARE(app.ws->char_model->rowCount(), 0);
+        QCOMPARE(app.ws->stage_model->rowCount(), 0);
+        QVERIFY(!app.ws->select_def_path.has_value());
+        QVERIFY(app.ws->char_choices_model->stringList().isEmpty());
+        app.ws->char_model->append_row({"Ryo", "random", "1", "ryo"});
         QVERIFY(app.save_section("Characters"));
         QCOMPARE(f.engine_dir.read("data/select.def"), ROSTER);
     }

@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(taviro::selected_source_rows(app.char_tree), std::vector<int>({0, 2}));
         app.char_tree->setFocus();
         QTest::keyClick(app.char_tree, Qt::Key_Delete);
-        QCOMPARE(paths(app.char_model), QStringList({"chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
+        QCOMPARE(paths(app.ws->char_model), QStringList({"chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
         QCOMPARE(app.char_tree->model()->rowCount(), 0);
 
         // Edit takes the visible row it is given, not the row at that place in the file.
@@ -159,7 +159,7 @@ private slots:
         AppFixture f;
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
-        QAbstractItemModelTester tester(app.char_model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(app.ws->char_model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         // Alt+Down moves Lina (and her comment) below the second kfm line.
         f.window->show();
         app.switch_tab("Characters");
@@ -168,17 +168,17 @@ private slots:
         select_view_rows(app.char_tree, {1});
         app.char_tree->setFocus();
         QTest::keyClick(app.char_tree, Qt::Key_Down, Qt::AltModifier);
-        QCOMPARE(paths(app.char_model), QStringList({"kfm", "chars/kfm/kfm.def", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
+        QCOMPARE(paths(app.ws->char_model), QStringList({"kfm", "chars/kfm/kfm.def", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
         QCOMPARE(taviro::selected_source_rows(app.char_tree), std::vector<int>({2})); // the selection follows
-        QCOMPARE(app.char_model->cell(1, 2), QString("2"));
+        QCOMPARE(app.ws->char_model->cell(1, 2), QString("2"));
         // The choices follow the table's order.
-        QCOMPARE(app.char_choices_model->stringList(),
+        QCOMPARE(app.ws->char_choices_model->stringList(),
                  QStringList({"Kung Fu Man", "Kung Fu Man  (kfm.def)", "Lina", QString::fromUtf8("Émile")}));
 
         // Move Up on a stage.
         select_view_rows(app.stage_tree, {1});
         f.find<QPushButton>("btn_stage_up")->click();
-        QCOMPARE(paths(app.stage_model), QStringList({"stages/cave.def", "stages/dojo.def"}));
+        QCOMPARE(paths(app.ws->stage_model), QStringList({"stages/cave.def", "stages/dojo.def"}));
         QCOMPARE(f.find<QPushButton>("btn_char_up")->text(), QString("Move Up"));
 
         const QByteArray expected = "; demo\n"
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(saved_roster(f), expected);
         // Read back, the tables show the file's order.
         app.load_all(true);
-        QCOMPARE(paths(app.char_model), QStringList({"kfm", "chars/kfm/kfm.def", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
+        QCOMPARE(paths(app.ws->char_model), QStringList({"kfm", "chars/kfm/kfm.def", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
     }
 
     void moving_filtered_rows_leaves_hidden_rows_in_place()
@@ -213,12 +213,12 @@ private slots:
         // Emile goes above the visible row above her; ryu (hidden) stays fourth.
         select_view_rows(app.char_tree, {2});
         f.find<QPushButton>("btn_char_up")->click();
-        QCOMPARE(paths(app.char_model), QStringList({"kfm", "chars/lina/lina.def", "chars/emile/emile.def", "ryu", "chars/kfm/kfm.def"}));
+        QCOMPARE(paths(app.ws->char_model), QStringList({"kfm", "chars/lina/lina.def", "chars/emile/emile.def", "ryu", "chars/kfm/kfm.def"}));
         // The last visible row dropped before the first one.
         auto* view = static_cast<taviro::RosterTableView*>(app.char_tree);
         select_view_rows(app.char_tree, {2});
         emit view->rows_dropped(0);
-        QCOMPARE(paths(app.char_model), QStringList({"kfm", "chars/kfm/kfm.def", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
+        QCOMPARE(paths(app.ws->char_model), QStringList({"kfm", "chars/kfm/kfm.def", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
         QCOMPARE(shown(app.char_tree, 3), QStringList({"chars/kfm/kfm.def", "chars/lina/lina.def", "chars/emile/emile.def"}));
     }
 
@@ -246,11 +246,11 @@ private slots:
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
         using Model = taviro::RosterTableModel;
-        QCOMPARE(app.char_model->index(0, 0).data(Model::DuplicateOfRole).toInt(), 2);
-        QCOMPARE(app.char_model->index(2, 0).data(Model::DuplicateOfRole).toInt(), 0);
-        QCOMPARE(app.char_model->index(1, 0).data(Model::DuplicateOfRole).toInt(), -1);
-        QCOMPARE(app.char_model->index(3, 0).data(Model::DuplicateOfRole).toInt(), -1); // missing files are no copies
-        const QString tip = app.char_model->index(2, 0).data(Qt::ToolTipRole).toString();
+        QCOMPARE(app.ws->char_model->index(0, 0).data(Model::DuplicateOfRole).toInt(), 2);
+        QCOMPARE(app.ws->char_model->index(2, 0).data(Model::DuplicateOfRole).toInt(), 0);
+        QCOMPARE(app.ws->char_model->index(1, 0).data(Model::DuplicateOfRole).toInt(), -1);
+        QCOMPARE(app.ws->char_model->index(3, 0).data(Model::DuplicateOfRole).toInt(), -1); // missing files are no copies
+        const QString tip = app.ws->char_model->index(2, 0).data(Qt::ToolTipRole).toString();
         QVERIFY2(tip.contains("Same definition file as row 1: Kung Fu Man (kfm)"), qPrintable(tip));
 
         auto* select = f.find<QPushButton>("btn_char_dups");
@@ -259,12 +259,12 @@ private slots:
         select->click();
         QCOMPARE(taviro::selected_source_rows(app.char_tree), std::vector<int>({2}));
         app.delete_items(app.char_tree);
-        QCOMPARE(paths(app.char_model), QStringList({"kfm", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
-        QCOMPARE(app.char_model->index(0, 0).data(Model::DuplicateOfRole).toInt(), -1);
+        QCOMPARE(paths(app.ws->char_model), QStringList({"kfm", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
+        QCOMPARE(app.ws->char_model->index(0, 0).data(Model::DuplicateOfRole).toInt(), -1);
         QVERIFY(!select->isEnabled());
         // A copy added later is marked at once.
-        app.char_model->append_row({"Again", "random", "1", "chars/lina/lina.def"});
-        QCOMPARE(app.char_model->index(4, 0).data(Model::DuplicateOfRole).toInt(), 1);
+        app.ws->char_model->append_row({"Again", "random", "1", "chars/lina/lina.def"});
+        QCOMPARE(app.ws->char_model->index(4, 0).data(Model::DuplicateOfRole).toInt(), 1);
         QVERIFY(select->isEnabled());
     }
 
@@ -354,7 +354,7 @@ private slots:
         app.switch_tab("Quick Versus");
         QList<QComboBox*> boxes;
         for (QComboBox* box : f.window->findChildren<QComboBox*>())
-            if (box->model() == app.char_choices_model)
+            if (box->model() == app.ws->char_choices_model)
                 boxes << box;
         QCOMPARE(boxes.size(), 28);
         for (QComboBox* box : boxes) {

@@ -129,7 +129,7 @@ private slots:
                 written[rel] = NEW_MOTIF;
         }
         expect_only_written(before, snapshot(f.engine()), written);
-        QCOMPARE(*app.active_motif_path, NEW_MOTIF); // the page keeps the choice
+        QCOMPARE(*app.ws->active_motif_path, NEW_MOTIF); // the page keeps the choice
 
         blocker.remove();
         f.dialogs.clear();

@@ -171,7 +171,7 @@ private slots:
         const Box box = f.dialogs.single();
         QCOMPARE(box.title, QString("Load"));
         QCOMPARE(box.text, QString("ScreenPack loaded and saved."));
-        QCOMPARE(app.active_motif_path.value_or(""), QString("data/sp1/system.def"));
+        QCOMPARE(app.ws->active_motif_path.value_or(""), QString("data/sp1/system.def"));
         QCOMPARE(app.sp_label->text(), QString("sp1"));
         QCOMPARE(f.find<QLabel>("current_motif")->text(), QString("sp1  (data/sp1/system.def)"));
         QCOMPARE(f.find<QLineEdit>("lifebar_entry")->text(), QString("data/sp1/fight.def"));
@@ -186,7 +186,7 @@ private slots:
         const int data_row = row_of(app, "data/system.def");
         select(app, "data/system.def");
         emit app.sp_tree->doubleClicked(app.sp_model->index(data_row, 0));
-        QCOMPARE(app.active_motif_path.value_or(""), QString("data/system.def"));
+        QCOMPARE(app.ws->active_motif_path.value_or(""), QString("data/system.def"));
         QVERIFY(f.engine_dir.read("save/config.ini").contains("LifeBar = custom/fight.def"));
         QVERIFY(f.engine_dir.read("save/config.ini").contains("Motif = data/system.def"));
     }
@@ -199,15 +199,15 @@ private slots:
         select(app, "data/sp1/system.def");
         app.set_default_screenpack();
         QCOMPARE(f.dialogs.single().text, QString("Default ScreenPack set and saved."));
-        QCOMPARE(app.default_motif_path.value_or(""), QString("data/sp1/system.def"));
-        QCOMPARE(app.active_motif_path.value_or(""), QString("data/sp1/system.def"));
+        QCOMPARE(app.ws->default_motif_path.value_or(""), QString("data/sp1/system.def"));
+        QCOMPARE(app.ws->active_motif_path.value_or(""), QString("data/sp1/system.def"));
         QCOMPARE(f.find<QLineEdit>("lifebar_entry")->text(), QString()); // no lifebar fill here
         QCOMPARE(app.sp_label->text(), QString("sp1"));
 
         select(app, "data/system.def");
         app.set_default_screenpack();
         QCOMPARE(f.find<QLabel>("default_motif")->text(), QString("data  (data/system.def)"));
-        QCOMPARE(app.active_motif_path.value_or(""), QString("data/sp1/system.def"));
+        QCOMPARE(app.ws->active_motif_path.value_or(""), QString("data/sp1/system.def"));
         QCOMPARE(app.sp_label->text(), QString("sp1"));
         QVERIFY(f.engine_dir.read("save/config.ini").contains("Motif = data/sp1/system.def"));
     }
@@ -229,10 +229,10 @@ private slots:
         app.delete_screenpack();
         QVERIFY(f.dialogs.boxes.empty());
         QCOMPARE(app.sp_model->rowCount(), 1);
-        QVERIFY(!app.active_motif_path.has_value());
+        QVERIFY(!app.ws->active_motif_path.has_value());
         QCOMPARE(app.sp_label->text(), QString("(not loaded)"));
         QCOMPARE(f.find<QLabel>("current_motif")->text(), QString("(none)"));
-        QCOMPARE(app.default_motif_path.value_or(""), QString("data/system.def"));
+        QCOMPARE(app.ws->default_motif_path.value_or(""), QString("data/system.def"));
         QCOMPARE(f.engine_dir.read("save/config.ini"), ini);
         QVERIFY(!f.engine_dir.read("configurator/Taviro_Configurator.ini").contains("Current = data/sp1"));
         // The preview went with the row.
@@ -284,7 +284,7 @@ private slots:
         const Box box = f.dialogs.single();
         QCOMPARE(box.title, QString("LifeBar"));
         QCOMPARE(box.text, QString("LifeBar path saved."));
-        QCOMPARE(app.lifebar_path, QString("data/fight.def"));
+        QCOMPARE(app.ws->lifebar_path, QString("data/fight.def"));
         QVERIFY(f.engine_dir.read("save/config.ini").contains("LifeBar = data/fight.def"));
         QVERIFY(f.engine_dir.read("save/config.json").contains("\"lifebar\": \"data/fight.def\""));
     }

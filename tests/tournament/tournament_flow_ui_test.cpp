@@ -26,7 +26,7 @@ struct Tourney {
         if (sleep_ms > 0)
             f.engine_dir.write("stand_in_sleep_ms", QByteArray::number(sleep_ms));
         f.start();
-        f.app().stage_model->set_rows({{"Moonlit Dojo", "stages/dojo.def"}, {"Pathless", ""}});
+        f.app().ws->stage_model->set_rows({{"Moonlit Dojo", "stages/dojo.def"}, {"Pathless", ""}});
         for (int i = 0; i < names.size(); ++i)
             tm().participant_slots[static_cast<size_t>(i)].combo->setEditText(names[i]);
     }
@@ -78,7 +78,7 @@ private slots:
     {
         Tourney t({"s1", "s2", "s3", "s4", "s5"}, 300);
         auto& tm = t.tm();
-        t.f.app().char_launch_map.insert("s5", "chars/five/five.def");
+        t.f.app().ws->char_launch_map.insert("s5", "chars/five/five.def");
         tm.draw();
         QCOMPARE(t.f.dialogs.single().text, QString("Seeded bracket: 5 players (field size 8)."));
         tm.fight();
@@ -135,7 +135,7 @@ private slots:
         Tourney t({"a", "b", "c", "d"});
         auto& tm = t.tm();
         tm.participant_slots[3].cpu_chk->setChecked(true);
-        t.f.app().active_motif_path = QStringLiteral("data/sp/system.def");
+        t.f.app().ws->active_motif_path = QStringLiteral("data/sp/system.def");
         t.f.app().diff_spin->set_text("6.7");
         tm.draw();
         tm.start();

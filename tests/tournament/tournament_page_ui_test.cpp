@@ -73,7 +73,7 @@ private slots:
         QVERIFY(!t.start_btn->isEnabled());
         QCOMPARE(t.start_btn->text(), QString("Start"));
         QCOMPARE(t.participant_slots[0].cpu_chk->text(), QString("CPU"));
-        QCOMPARE(t.participant_slots[0].combo->model(), f.app().char_choices_model);
+        QCOMPARE(t.participant_slots[0].combo->model(), f.app().ws->char_choices_model);
         QVERIFY(row_texts(f, 1, 20).join("").isEmpty());
         QCOMPARE(t.canvas->items().size(), size_t(1));
         QCOMPARE(t.canvas->items()[0].text, QString("Press Drawing to generate the bracket"));
@@ -162,10 +162,10 @@ private slots:
         f.start();
         fill(f, {"Typed name", "Ryu"});
         mgr(f).refresh_dropdowns({"Ken", "Ryu"});
-        f.app().char_choices_model->setStringList({"Chun", "Ken", "Ryu"});
+        f.app().ws->char_choices_model->setStringList({"Chun", "Ken", "Ryu"});
         QCOMPARE(row_texts(f, 1, 3), QStringList({"Typed name", "Ryu", ""}));
         QCOMPARE(mgr(f).participant_slots[4].combo->count(), 3);
-        QCOMPARE(f.app().char_choices_model->rowCount(), 3); // typed names are not added to the list
+        QCOMPARE(f.app().ws->char_choices_model->rowCount(), 3); // typed names are not added to the list
     }
 
     void wheel_scrolls_the_panel_only_over_the_panel()

@@ -64,7 +64,7 @@ private slots:
         app.start_match();
         app.preview_stage();
         app.play_normal();
-        QVERIFY(app.engine_running());
+        QVERIFY(app.launcher->running());
         QCOMPARE(f.dialogs.boxes.size(), size_t(0));
 
         // A language switch keeps the running state on the button.

@@ -185,7 +185,7 @@ private slots:
         AppFixture f;
         write_roster(f.engine_dir);
         auto& app = f.start();
-        app.active_motif_path = QStringLiteral("data/sp/system.def");
+        app.ws->active_motif_path = QStringLiteral("data/sp/system.def");
         app.p_slots[0]->set_char_var("Kung Fu Man");
         app.p_slots[4]->set_char_var(" Typed Name ");
         app.p_slots[0]->cpu_chk->setChecked(true);
@@ -215,7 +215,7 @@ private slots:
         AppFixture f;
         write_roster(f.engine_dir);
         auto& app = f.start();
-        app.active_motif_path.reset();
+        app.ws->active_motif_path.reset();
         app.team_mode_combo->setCurrentText("Tag");
         app.p_slots[0]->set_char_var("Kung Fu Man");
         app.p_slots[4]->set_char_var("(select character)");
@@ -283,7 +283,7 @@ private slots:
     {
         AppFixture f;
         auto& app = f.start();
-        app.active_motif_path = QStringLiteral("data/sp/system.def");
+        app.ws->active_motif_path = QStringLiteral("data/sp/system.def");
         for (const char* none : {"", "  ", "random"}) {
             f.dialogs.clear();
             app.stage_combo->setEditText(none);

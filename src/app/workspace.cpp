@@ -1,0 +1,34 @@
+#include "app/workspace.h"
+
+#include "catalogue/def_names.h"
+
+#include <QFileInfo>
+#include <QStringListModel>
+
+namespace taviro {
+
+Workspace::Workspace(QObject* parent)
+    : QObject(parent)
+    , roster_doc(new RosterDocument(this))
+    , char_choices_model(new QStringListModel(this))
+{
+}
+
+QString Workspace::engine_folder_if_valid() const
+{
+    if (base_path.isEmpty() || !QFileInfo(base_path).isDir())
+        return {};
+    return base_path;
+}
+
+QString Workspace::abs_from_rel(const QString& rel) const
+{
+    return join_engine_path(base_path, rel);
+}
+
+QString Workspace::resolve_char_path(const QString& display_name) const
+{
+    return char_launch_map.value(display_name, display_name);
+}
+
+} // namespace taviro

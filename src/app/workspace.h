@@ -1,0 +1,67 @@
+#pragma once
+// What the program knows of the engine folder it configures, shared by every
+// page: the folder, the screenpack choice, the display names the player gave,
+// the roster document with its two tables, and the character and stage
+// choices the match pages offer. The application object owns it and hands it
+// to each page through the page context.
+
+#include "catalogue/roster_document.h"
+#include "catalogue/roster_table_model.h"
+#include "common/ordered_map.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QStringListModel;
+
+namespace taviro {
+
+class Workspace : public QObject {
+    Q_OBJECT
+public:
+    explicit Workspace(QObject* parent = nullptr);
+
+    // The engine folder (empty: none set).
+    QString base_path;
+    // The engine folder when it is set and an existing directory, else empty.
+    QString engine_folder_if_valid() const;
+    // `rel` inside the engine folder (an absolute path stays as it is).
+    QString abs_from_rel(const QString& rel) const;
+
+    // The roster file found last (none: no roster file).
+    std::optional<QString> select_def_path;
+    // The roster file's lines; the two tables are views of its entries.
+    RosterDocument* roster_doc = nullptr;
+    RosterTableModel* char_model = nullptr;  // Name, Stage, Order, Path
+    RosterTableModel* stage_model = nullptr; // Name, Path
+
+    // The screenpack choice (ScreenPacks page), written into the engine's files.
+    std::optional<QString> active_motif_path;
+    std::optional<QString> default_motif_path;
+    QString lifebar_path;
+
+    // Display names the player gave, by normalised relative path.
+    OrderedStringMap char_name_overrides;
+    OrderedStringMap stage_name_overrides;
+    // Engine folder -> the roster code page chosen by the player.
+    OrderedStringMap roster_code_pages;
+
+    // Character names offered by every character box, one model for all of
+    // them, and the engine path each name launches.
+    QStringListModel* char_choices_model = nullptr;
+    QHash<QString, QString> char_launch_map;
+    QStringList stage_choices;
+    // The engine path for a name offered in a character box.
+    QString resolve_char_path(const QString& display_name) const;
+
+signals:
+    // A page changed something the settings file keeps.
+    void settings_changed();
+    // The character or stage choices were refreshed.
+    void choices_changed();
+};
+
+} // namespace taviro
