@@ -4,6 +4,7 @@
 #include "app/taviro_configurator.h"
 
 #include "app/engine_launch.h"
+#include "engine_config/engine_motif.h"
 #include "catalogue/roster_document.h"
 #include "i18n/translations.h"
 
@@ -61,7 +62,7 @@ bool TaviroConfigurator::save_all()
     if (!save_settings(&reason))
         failures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(settings_file), reason);
     reason.clear();
-    if (!write_engine_motif(&reason))
+    if (!write_engine_motif(*ws, &reason))
         failures << reason;
     reason.clear();
     QString roster_note;

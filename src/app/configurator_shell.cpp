@@ -5,6 +5,7 @@
 #include "app/engine_launch.h"
 #include "app/engine_launcher.h"
 #include "app/workspace.h"
+#include "engine_config/video_settings_page.h"
 #include "app/palette.h"
 #include "app/resize_watcher_widget.h"
 #include "app/settings_file.h"
@@ -247,7 +248,7 @@ void TaviroConfigurator::build_ui()
     build_characters_page();
     build_stages_page();
     build_screenpacks_page();
-    build_config_ini_page();
+    pages.insert(QStringLiteral("Taviro Config.ini"), new VideoSettingsPage(page_context(), content));
     auto* tournament_frame = new QFrame(content);
     tournament_frame->setObjectName(QStringLiteral("page_Tournament"));
     pages.insert(QStringLiteral("Tournament"), tournament_frame);
@@ -375,6 +376,11 @@ void TaviroConfigurator::switch_tab(const QString& name)
         tourney->update_slot_visibility();
         bracket_redraw_timer->start();
     }
+}
+
+PageContext TaviroConfigurator::page_context()
+{
+    return PageContext{root, dialogs, *ws, *launcher, rng};
 }
 
 void TaviroConfigurator::top_action(const QString& action)

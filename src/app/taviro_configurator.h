@@ -5,6 +5,7 @@
 
 #include "app/engine_launcher.h"
 #include "app/message_dialogs.h"
+#include "app/page_context.h"
 #include "app/workspace.h"
 #include "catalogue/load_prefetch.h"
 #include "catalogue/roster_table_model.h"
@@ -126,7 +127,6 @@ public:
     QString _current_tab;
     QHash<QString, QWidget*> w;
     std::map<QString, ButtonKeyList> button_lists; // sp_btns, char_btns, stage_btns
-    QHash<QString, QString> config_vars;
     std::unique_ptr<TournamentManager> tourney;
     QString settings_file;
 
@@ -272,15 +272,8 @@ public:
     bool sp_image_support = false;
 
     // --- Engine configuration (src/engine_config/)
-    void build_config_ini_page();
-    // Writes the current screenpack and lifebar into save/config.ini and
-    // save/config.json; false with the reason when a write failed.
-    bool write_engine_motif(QString* error = nullptr);
-    void relabel_config_page();
-    void load_config_ini();
-    void save_config_ini();
-    // Option name -> its read-only drop-down on the video settings page.
-    std::map<QString, QComboBox*> config_combos;
+    // What every page is built from.
+    PageContext page_context();
 
     // --- Quick Versus (src/versus/)
     void build_quick_versus_page();

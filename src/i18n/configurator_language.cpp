@@ -7,6 +7,8 @@
 #include "tournament/tournament_manager.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -52,13 +54,17 @@ void TaviroConfigurator::apply_language()
     relabel("lbl_lang", t(QStringLiteral("language")));
     if (lang_combo)
         lang_combo->setAccessibleName(t(QStringLiteral("language_box")));
-    relabel_config_page();
     relabel_screenpacks_page();
     relabel_quick_versus_page();
     relabel_roster_pages();
     if (tourney)
         tourney->refresh_ui_language();
-    // Open dialogs and windows follow; a guide keeps the language it opened in.
+    // Every page and window relabels itself on this event; a guide keeps the
+    // language it opened in.
+    QEvent change(QEvent::LanguageChange);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QCoreApplication::sendEvent(window, &change);
+    // Open dialogs and windows follow.
     relabel_open_windows();
     update_title();
 }

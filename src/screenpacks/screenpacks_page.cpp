@@ -3,6 +3,7 @@
 #include "app/filter_box_widget.h"
 #include "common/row_filter_model.h"
 #include "app/taviro_configurator.h"
+#include "engine_config/engine_motif.h"
 
 #include "app/palette.h"
 #include "catalogue/def_names.h"
@@ -293,7 +294,7 @@ void persist_choice(TaviroConfigurator& app, const QString& title, const QString
     if (!app.save_settings(&reason))
         failures << QDir::toNativeSeparators(app.settings_file) + QStringLiteral(": ") + reason;
     reason.clear();
-    if (!app.write_engine_motif(&reason))
+    if (!write_engine_motif(*app.ws, &reason))
         failures << reason;
     if (failures.isEmpty())
         app.dialogs.info(app.root, title, text);

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "common/text_codec.h"
+#include "engine_config/video_settings_page.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -41,8 +42,7 @@ private slots:
     void save_right_after_start_writes_the_initial_values()
     {
         AppFixture f;
-        auto& app = f.start();
-        (void)app;
+        f.start();
         f.find<QPushButton>("cfg_save")->click();
         const Box box = f.dialogs.single();
         QCOMPARE(box.kind, QString("info"));
@@ -62,12 +62,12 @@ private slots:
         AppFixture f;
         f.engine_dir.write("save/config.ini", "[Video]\nGameWidth = 800\nMSAA = lots\nRenderMode = OpenGL 3.2\nStretched = 2\n");
         f.engine_dir.write("save/config.json", "{\"Video\": {\"VSync\": false, \"Fullscreen\": true}}");
-        auto& app = f.start();
+        f.start();
         auto* width = f.find<QComboBox>("cfg_GameWidth");
         auto* height = f.find<QComboBox>("cfg_GameHeight");
         auto* render = f.find<QComboBox>("cfg_RenderMode");
         height->setCurrentText("1080"); // picked by the user, absent from the files
-        QCOMPARE(app.config_vars["GameHeight"], QString("1080"));
+        QCOMPARE(f.find<taviro::VideoSettingsPage>("page_Config")->values().value("GameHeight"), QString("1080"));
         const QStringList offered_widths = items(width);
         f.find<QPushButton>("cfg_load")->click();
         const Box box = f.dialogs.single();
@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(items(render), QStringList({"OpenGL 3.3", "OpenGL 2.1", "Vulkan 1.3", "OpenGL 3.2"}));
 
         f.dialogs.clear();
-        app.save_config_ini();
+        f.find<QPushButton>("cfg_save")->click();
         QCOMPARE(f.dialogs.single().text, saved_text(f, true));
         const QByteArray ini = f.engine_dir.read("save/config.ini");
         // The file's own line endings are kept, on every system.
@@ -104,10 +104,10 @@ private slots:
         // Picking an offered value replaces the file's; the next Load brings
         // the file's value back without a second extra entry.
         render->setCurrentText("Vulkan 1.3");
-        app.save_config_ini();
+        f.find<QPushButton>("cfg_save")->click();
         QVERIFY(f.engine_dir.read("save/config.ini").contains("RenderMode = Vulkan 1.3"));
         f.engine_dir.write("save/config.ini", "[Video]\nRenderMode = OpenGL 4.6\n");
-        app.load_config_ini();
+        f.find<QPushButton>("cfg_load")->click();
         QCOMPARE(items(render), QStringList({"OpenGL 3.3", "OpenGL 2.1", "Vulkan 1.3", "OpenGL 4.6"}));
         QCOMPARE(render->currentText(), QString("OpenGL 4.6"));
     }
@@ -115,8 +115,8 @@ private slots:
     void messages_for_missing_folder_and_files()
     {
         AppFixture f;
-        auto& app = f.start();
-        app.load_config_ini();
+        f.start();
+        f.find<QPushButton>("cfg_load")->click();
         QCOMPARE(f.dialogs.single().text, QString("No config.ini found in save folder."));
         QCOMPARE(f.dialogs.single().kind, QString("info"));
 
@@ -124,9 +124,9 @@ private slots:
         no_engine.with_engine = false;
         no_engine.program_in_engine = false;
         AppFixture empty(no_engine);
-        auto& bare = empty.start();
-        bare.load_config_ini();
-        bare.save_config_ini();
+        empty.start();
+        empty.find<QPushButton>("cfg_load")->click();
+        empty.find<QPushButton>("cfg_save")->click();
         QCOMPARE(empty.dialogs.boxes.size(), size_t(2));
         for (const Box& b : empty.dialogs.boxes) {
             QCOMPARE(b.kind, QString("warning"));
@@ -156,8 +156,8 @@ private slots:
             f.engine_dir.mkdir(blocker);
         else
             f.engine_dir.write(blocker, "{\"Video\": ");
-        auto& app = f.start();
-        app.save_config_ini();
+        f.start();
+        f.find<QPushButton>("cfg_save")->click();
         const Box box = f.dialogs.single();
         QCOMPARE(box.kind, kind);
         QVERIFY2(box.text.startsWith(starts) && box.text.size() > starts.size(), qPrintable(box.text));
