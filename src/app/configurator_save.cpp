@@ -101,14 +101,5 @@ void TaviroConfigurator::watch_unsaved_changes()
     root->installEventFilter(new CloseGuard(*this, this));
 }
 
-void TaviroConfigurator::report_missing_engine()
-{
-    const QString folder = QDir::toNativeSeparators(ws->base_path);
-    const QString text = t(QStringLiteral("exe_missing"), {{QStringLiteral("folder"), folder},
-                                                            {QStringLiteral("names"), engine_executable_names().join(QStringLiteral(", "))},
-                                                            {QStringLiteral("browse"), t(QStringLiteral("browse"))}});
-    if (dialogs.question(root, t(QStringLiteral("exe_not_found")), text))
-        browse_executable();
-}
 
 } // namespace taviro

@@ -68,6 +68,8 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
     ws = new Workspace(this);
     launcher = new EngineLauncher(this);
     connect(launcher, &EngineLauncher::running_changed, this, [this] { update_launch_buttons(); });
+    connect(ws, &Workspace::browse_requested, this, [this] { browse_executable(); });
+    connect(ws, &Workspace::settings_changed, this, [this] { save_settings(); });
     tourney = std::make_unique<TournamentManager>(*this);
     settings_file = QDir(program_folder).filePath(QString::fromLatin1(SETTINGS_FILE_NAME));
     bracket_redraw_timer = new QTimer(this);
@@ -408,7 +410,7 @@ void TaviroConfigurator::play_normal()
         return;
     }
     if (resolve_engine_executable(ws->base_path).isEmpty()) {
-        report_missing_engine();
+        report_missing_engine(page_context());
         return;
     }
     QStringList args;

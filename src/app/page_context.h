@@ -22,4 +22,8 @@ struct PageContext {
     std::mt19937& rng;
 };
 
+// The missing-executable message of a launch, offering Browse (which the
+// workspace passes on as browse_requested).
+void report_missing_engine(const PageContext& context);
+
 } // namespace taviro

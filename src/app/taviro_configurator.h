@@ -156,8 +156,6 @@ public:
     bool settle_unsaved_roster(bool forget_on_discard);
     // Keeps the title's unsaved marker and the close question in step.
     void watch_unsaved_changes();
-    // The missing-executable message, offering Browse.
-    void report_missing_engine();
 
     // --- First start and keyboard (src/app/configurator_first_start.cpp, configurator_keys.cpp)
     // Shows the first-start banner while no engine folder is set.

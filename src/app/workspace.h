@@ -62,6 +62,8 @@ signals:
     void settings_changed();
     // The character or stage choices were refreshed.
     void choices_changed();
+    // A page offers Browse for the engine executable (it is missing).
+    void browse_requested();
 };
 
 } // namespace taviro

@@ -71,7 +71,7 @@ void TournamentManager::fight()
     }
 
     if (resolve_engine_executable(app.ws->base_path).isEmpty()) {
-        app.report_missing_engine();
+        report_missing_engine(app.page_context());
         return;
     }
     const auto [stage_name, stage_path] = _get_random_stage();

@@ -50,7 +50,7 @@ void TaviroConfigurator::start_match()
     if (launcher->running())
         return;
     if (resolve_engine_executable(ws->base_path).isEmpty()) {
-        report_missing_engine();
+        report_missing_engine(page_context());
         return;
     }
     const MatchCommand command = build_match_command(page_state(*this), [this](const QString& name) { return ws->resolve_char_path(name); });
