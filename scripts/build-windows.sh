@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 qt6-base-dev-tools \
+scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 qt6-base-dev-tools qt6-translations-l10n \
   zip xz-utils patch ca-certificates
 
 qt_prefix=$(scripts/windows/build-qt.sh | tail -n1)

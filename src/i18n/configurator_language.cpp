@@ -2,6 +2,7 @@
 #include "app/taviro_configurator.h"
 
 #include "i18n/languages.h"
+#include "i18n/qt_translations.h"
 #include "i18n/relabel_window.h"
 #include "i18n/translations.h"
 #include "tournament/tournament_manager.h"
@@ -59,6 +60,7 @@ void TaviroConfigurator::apply_language()
     relabel_roster_pages();
     if (tourney)
         tourney->refresh_ui_language();
+    load_qt_translation(current_language());
     // Every page and window relabels itself on this event; a guide keeps the
     // language it opened in.
     QEvent change(QEvent::LanguageChange);
