@@ -23,9 +23,9 @@ void TaviroConfigurator::update_launch_buttons()
         start->setText(text);
         start->setEnabled(!running);
     }
-    for (const char* name : {"btn_preview", "btn_play"})
-        if (QWidget* button = w.value(QLatin1String(name)))
-            button->setEnabled(!running);
+    if (QWidget* button = w.value(QStringLiteral("btn_preview")))
+        button->setEnabled(!running);
+    top_bar->set_play_enabled(!running, t(QStringLiteral("engine_busy")));
 }
 
 } // namespace taviro

@@ -27,7 +27,7 @@ QShortcut* shortcut(QWidget* parent, const QList<QKeySequence>& keys, Qt::Shortc
 void TaviroConfigurator::install_keyboard_shortcuts()
 {
     connect(shortcut(root, {QKeySequence(Qt::CTRL | Qt::Key_S)}, Qt::WindowShortcut), &QShortcut::activated, this,
-            [this] { top_action(QStringLiteral("Save")); });
+            [this] { save_all(); });
     connect(shortcut(root, {QKeySequence(Qt::CTRL | Qt::Key_Tab)}, Qt::WindowShortcut), &QShortcut::activated, this,
             [this] { step_page(1); });
     // Shift turns Tab into Backtab on most systems; both forms are taken.

@@ -7,7 +7,8 @@
 #include "app/workspace.h"
 #include "engine_config/video_settings_page.h"
 #include "app/palette.h"
-#include "app/resize_watcher_widget.h"
+#include "app/bottom_bar_widget.h"
+#include "app/top_bar_widget.h"
 #include "app/settings_file.h"
 #include "app/window_keys_ui.h"
 #include "catalogue/roster_resolver.h"
@@ -35,12 +36,6 @@
 namespace taviro {
 
 namespace {
-
-const QString PAGE_ICONS[] = {
-    QString::fromUtf8("\U0001F464"), QString::fromUtf8("\U0001F3DF"), QString::fromUtf8("\U0001F5BC"),
-    QString::fromUtf8("\u2699"),     QString::fromUtf8("\u2694"),     QString::fromUtf8("\U0001F3C6"),
-};
-const char* const PAGE_KEYS[] = {"tab_characters", "tab_stages", "tab_screenpacks", "tab_config", "tab_quickversus", "tab_tournament"};
 
 QString same_folder_key(const QString& folder)
 {
@@ -165,77 +160,12 @@ void TaviroConfigurator::build_ui()
     outer->setSpacing(0);
     root->setCentralWidget(central);
 
-    // Top bar
-    auto* top = new QFrame(central);
-    top->setObjectName(QStringLiteral("top_bar"));
-    top->setFixedHeight(60);
-    top->setStyleSheet(QStringLiteral("#top_bar { background: %1; }").arg(QLatin1String(BG_TOP)));
-    auto* top_row = new QHBoxLayout(top);
-    top_row->setContentsMargins(0, 0, 0, 0);
-    top_row->setSpacing(0);
-
-    auto* sp_box = new QVBoxLayout();
-    sp_box->setContentsMargins(12, 8, 12, 0);
-    sp_box->setSpacing(0);
-    auto* sp_caption = new QLabel(top);
-    sp_caption->setObjectName(QStringLiteral("sp_caption"));
-    sp_caption->setStyleSheet(QStringLiteral("color: #777; ") + font_css(8));
-    sp_label = new QLabel(top);
-    sp_label->setObjectName(QStringLiteral("sp_label"));
-    sp_label->setStyleSheet(QStringLiteral("color: white; ") + font_css(11, true));
-    sp_box->addWidget(sp_caption);
-    sp_box->addWidget(sp_label);
-    sp_box->addStretch();
-    top_row->addLayout(sp_box);
-    w.insert(QStringLiteral("sp_caption"), sp_caption);
-
-    nav_row = new QHBoxLayout();
-    nav_row->setContentsMargins(20, 0, 20, 0);
-    nav_row->setSpacing(4);
-    for (int i = 0; i < PAGE_NAMES.size(); ++i) {
-        const QString name = PAGE_NAMES[i];
-        auto* b = new QPushButton(top);
-        b->setObjectName(QStringLiteral("nav_") + QString(name).replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('.'), QLatin1Char('_')));
-        b->setFlat(true);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setProperty("page", name);
-        connect(b, &QPushButton::clicked, this, [this, name] { switch_tab(name); });
-        nav_row->addWidget(b);
-        nav_btns[name] = NavButton{b, QString::fromLatin1(PAGE_KEYS[i]), PAGE_ICONS[i]};
-    }
-    top_row->addLayout(nav_row);
-    top_row->addStretch();
-    new ResizeWatcher(top, [this] {
-        const bool compact = root->width() < 1200;
-        if (compact != nav_compact) {
-            nav_compact = compact;
-            style_nav_buttons();
-        }
-    });
-
-    const QString top_button_css = QStringLiteral("QPushButton { background: #222; color: white; border: 0; padding: 4px 10px; ")
-        + font_css(9) + QStringLiteral(" } QPushButton:hover { background: #333; } QPushButton:disabled { color: #777; }");
-    auto* btn_play = new QPushButton(top);
-    btn_play->setObjectName(QStringLiteral("btn_play"));
-    auto* btn_save = new QPushButton(top);
-    btn_save->setObjectName(QStringLiteral("btn_save"));
-    for (QPushButton* b : {btn_play, btn_save}) {
-        b->setFlat(true);
-        b->setStyleSheet(top_button_css);
-        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8 + 20);
-        b->setCursor(Qt::PointingHandCursor);
-    }
-    auto* action_row = new QHBoxLayout();
-    action_row->setContentsMargins(6, 12, 6, 12);
-    action_row->setSpacing(12);
-    action_row->addWidget(btn_play);
-    action_row->addWidget(btn_save);
-    top_row->addLayout(action_row);
-    connect(btn_save, &QPushButton::clicked, this, [this] { top_action(QStringLiteral("Save")); });
-    connect(btn_play, &QPushButton::clicked, this, [this] { top_action(QStringLiteral("Play")); });
-    w.insert(QStringLiteral("btn_save"), btn_save);
-    w.insert(QStringLiteral("btn_play"), btn_play);
-    outer->addWidget(top);
+    top_bar = new TopBar(central);
+    connect(top_bar, &TopBar::page_chosen, this, [this](const QString& name) { switch_tab(name); });
+    connect(top_bar, &TopBar::save_clicked, this, [this] { save_all(); });
+    connect(top_bar, &TopBar::play_clicked, this, [this] { play_normal(); });
+    sp_label = top_bar->findChild<QLabel*>(QStringLiteral("sp_label"));
+    outer->addWidget(top_bar);
 
     // Content area: the pages, built in their fixed order.
     content = new QWidget(central);
@@ -264,99 +194,21 @@ void TaviroConfigurator::build_ui()
         }
     }
 
-    // Bottom bar
-    auto* bottom = new QFrame(central);
-    bottom->setObjectName(QStringLiteral("bottom_bar"));
-    bottom->setFixedHeight(40);
-    bottom->setStyleSheet(QStringLiteral("#bottom_bar { background: #111; }"));
-    auto* bottom_row = new QHBoxLayout(bottom);
-    bottom_row->setContentsMargins(0, 0, 0, 0);
-    bottom_row->setSpacing(0);
+    bottom_bar = new BottomBar(central);
+    bottom_bar->set_exe_display(exe_display);
+    connect(bottom_bar, &BottomBar::browse_clicked, this, [this] { browse_executable(); });
+    connect(bottom_bar, &BottomBar::load_all_clicked, this, [this] { load_all(false); });
+    connect(bottom_bar, &BottomBar::language_chosen, this, [this](const QString& code) { choose_language(code); });
+    outer->addWidget(bottom_bar);
 
-    auto* lbl_exe = new QLabel(bottom);
-    lbl_exe->setObjectName(QStringLiteral("lbl_exe"));
-    lbl_exe->setStyleSheet(QStringLiteral("color: %1; margin: 0 8px;").arg(QLatin1String(FG_GRAY)) + font_css(9));
-    exe_label = new QLabel(exe_display, bottom);
-    exe_label->setObjectName(QStringLiteral("exe_display"));
-    exe_label->setStyleSheet(QStringLiteral("color: white; ") + font_css(9, true));
-    auto* btn_browse = new QPushButton(bottom);
-    btn_browse->setObjectName(QStringLiteral("btn_browse"));
-    btn_browse->setFlat(true);
-    btn_browse->setStyleSheet(QStringLiteral("QPushButton { background: #333; color: white; border: 0; padding: 4px 10px; margin: 0 8px; }"));
-    auto* btn_load_all = new QPushButton(bottom);
-    btn_load_all->setObjectName(QStringLiteral("btn_load_all"));
-    btn_load_all->setFlat(true);
-    btn_load_all->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; padding: 4px 10px; margin: 0 6px; }").arg(QLatin1String(ACCENT)));
-    for (QPushButton* b : {btn_browse, btn_load_all})
-        b->setCursor(Qt::PointingHandCursor);
-    connect(btn_browse, &QPushButton::clicked, this, [this] { browse_executable(); });
-    connect(btn_load_all, &QPushButton::clicked, this, [this] { load_all(false); });
-
-    auto* lbl_lang = new QLabel(bottom);
-    lbl_lang->setObjectName(QStringLiteral("lbl_lang"));
-    lbl_lang->setStyleSheet(QStringLiteral("color: %1; margin-left: 16px; margin-right: 4px;").arg(QLatin1String(FG_GRAY)) + font_css(9));
-    lang_combo = new QComboBox(bottom);
-    lang_combo->setObjectName(QStringLiteral("lang_combo"));
-    lang_combo->setAccessibleName(t(QStringLiteral("language_box")));
-    lang_combo->setEditable(false);
-    lang_combo->setMinimumContentsLength(28);
-    lang_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    for (const Language& language : LANGUAGES())
-        lang_combo->addItem(lang_display(language.code), language.code);
-    connect(lang_combo, &QComboBox::activated, this, [this](int) { on_language_change(); });
-    flag_label = new QLabel(bottom);
-    flag_label->setObjectName(QStringLiteral("flag_label"));
-    flag_label->setStyleSheet(QStringLiteral("color: white; background: #111; padding: 0 6px; margin: 4px;"));
-
-    bottom_row->addWidget(lbl_exe);
-    bottom_row->addWidget(exe_label);
-    bottom_row->addWidget(btn_browse);
-    bottom_row->addWidget(btn_load_all);
-    bottom_row->addStretch();
-    bottom_row->addWidget(lbl_lang);
-    auto* lang_wrap = new QHBoxLayout();
-    lang_wrap->setContentsMargins(4, 4, 4, 4);
-    lang_wrap->addWidget(lang_combo);
-    bottom_row->addLayout(lang_wrap);
-    bottom_row->addWidget(flag_label);
-    w.insert(QStringLiteral("lbl_exe"), lbl_exe);
-    w.insert(QStringLiteral("btn_browse"), btn_browse);
-    w.insert(QStringLiteral("btn_load_all"), btn_load_all);
-    w.insert(QStringLiteral("lbl_lang"), lbl_lang);
-    outer->addWidget(bottom);
-
-    update_language_flag_ui();
     switch_tab(QStringLiteral("Quick Versus"));
-}
-
-void TaviroConfigurator::style_nav_buttons()
-{
-    // Below 1200 pixels the six buttons, Play and Save only fit with
-    // narrower margins.
-    const bool compact = root->width() < 1200;
-    if (nav_row)
-        nav_row->setContentsMargins(compact ? 6 : 20, 0, compact ? 6 : 20, 0);
-    for (const auto& [page_name, nav] : nav_btns) {
-        const char* bg = page_name == _current_tab ? ACCENT : BG_TOP;
-        nav.button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; padding: 6px %2px; margin: 0 %3px; ")
-                                      .arg(QLatin1String(bg)).arg(compact ? 5 : 12).arg(compact ? 0 : 2)
-                                  + font_css(9) + QStringLiteral(" } QPushButton:hover { background: #2a4f80; }"));
-    }
-}
-
-QString TaviroConfigurator::_tab_key(const QString& name)
-{
-    for (int i = 0; i < PAGE_NAMES.size(); ++i)
-        if (PAGE_NAMES[i] == name)
-            return QString::fromLatin1(PAGE_KEYS[i]);
-    return QStringLiteral("tab_quickversus");
 }
 
 void TaviroConfigurator::update_title()
 {
     // A leading asterisk marks roster edits that only Save writes.
     const QString marker = roster_modified() ? QStringLiteral("*") : QString();
-    root->setWindowTitle(marker + QString::fromUtf8(APP_TITLE_BASE) + QStringLiteral("  [") + t(_tab_key(_current_tab)) + QLatin1Char(']'));
+    root->setWindowTitle(marker + QString::fromUtf8(APP_TITLE_BASE) + QStringLiteral("  [") + t(page_title_key(_current_tab)) + QLatin1Char(']'));
 }
 
 void TaviroConfigurator::switch_tab(const QString& name)
@@ -367,7 +219,7 @@ void TaviroConfigurator::switch_tab(const QString& name)
         page->show();
     _current_tab = name;
     update_title();
-    style_nav_buttons();
+    top_bar->set_current_page(name);
     if (name == QLatin1String("Quick Versus") || name == QLatin1String("Tournament")) {
         refresh_character_dropdowns();
         refresh_music_list(false);
@@ -383,15 +235,6 @@ void TaviroConfigurator::switch_tab(const QString& name)
 PageContext TaviroConfigurator::page_context()
 {
     return PageContext{root, dialogs, *ws, *launcher, rng};
-}
-
-void TaviroConfigurator::top_action(const QString& action)
-{
-    if (action == QLatin1String("Save")) {
-        save_all();
-    } else if (action == QLatin1String("Play")) {
-        play_normal();
-    }
 }
 
 bool TaviroConfigurator::launch_engine(const QStringList& args, bool report_errors)
@@ -431,8 +274,8 @@ void TaviroConfigurator::set_base_path(const QString& folder)
 void TaviroConfigurator::set_exe_display(const QString& name)
 {
     exe_display = name;
-    if (exe_label)
-        exe_label->setText(name);
+    if (bottom_bar)
+        bottom_bar->set_exe_display(name);
 }
 
 void TaviroConfigurator::browse_executable()

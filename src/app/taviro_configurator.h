@@ -6,6 +6,7 @@
 #include "app/engine_launcher.h"
 #include "app/message_dialogs.h"
 #include "app/page_context.h"
+#include "app/top_bar_widget.h"
 #include "app/workspace.h"
 #include "catalogue/load_prefetch.h"
 #include "catalogue/roster_table_model.h"
@@ -54,18 +55,6 @@ class PlayerSlot;
 
 inline constexpr char APP_TITLE_BASE[] = "Taviro Configurator for Windows by Quillmoor \u2013 v1.0";
 
-// Page names, in navigation order.
-inline const QStringList PAGE_NAMES = {
-    QStringLiteral("Characters"), QStringLiteral("Stages"), QStringLiteral("ScreenPacks"),
-    QStringLiteral("Taviro Config.ini"), QStringLiteral("Quick Versus"), QStringLiteral("Tournament"),
-};
-
-struct NavButton {
-    QPushButton* button = nullptr;
-    QString key;
-    QString icon;
-};
-
 using ButtonKeyList = std::vector<std::pair<QAbstractButton*, QString>>;
 
 // When start-up's silent Load All runs: inside the constructor, or right
@@ -87,10 +76,6 @@ public:
     void setup_style();
     void build_ui();
     void switch_tab(const QString& name);
-    // Highlights the current page's button; narrower buttons in narrow windows.
-    void style_nav_buttons();
-    static QString _tab_key(const QString& name);
-    void top_action(const QString& action);
     void play_normal();
     void browse_executable();
     void auto_detect_folder();
@@ -135,14 +120,8 @@ public:
     std::mt19937 rng;
     Dialogs& dialogs;
     QHash<QString, QWidget*> pages;
-    std::map<QString, NavButton> nav_btns;
     QWidget* content = nullptr;
-    QHBoxLayout* nav_row = nullptr;
-    bool nav_compact = false;
     QLabel* sp_label = nullptr;
-    QLabel* exe_label = nullptr;
-    QComboBox* lang_combo = nullptr;
-    QLabel* flag_label = nullptr;
     // True once a roster file was read in this run (see save_settings).
     bool roster_loaded = false;
 
@@ -172,8 +151,8 @@ public:
 
     // --- Localisation (src/i18n/configurator_language.cpp)
     void apply_language();
-    void on_language_change();
-    void update_language_flag_ui();
+    // The language the player chose in the bottom bar: kept and shown.
+    void choose_language(const QString& code);
     // Window title for the current page.
     void update_title();
     // Opens a non-modal guide window (src/i18n/guide_window.cpp).
@@ -315,6 +294,10 @@ public:
     QCheckBox* joy_chk = nullptr;
     QCheckBox* lifebars_chk = nullptr;
     QCheckBox* network_cb = nullptr;
+
+private:
+    TopBar* top_bar = nullptr;
+    class BottomBar* bottom_bar = nullptr;
 };
 
 } // namespace taviro

@@ -137,7 +137,7 @@ private slots:
         QTest::keyClick(load_all, Qt::Key_Return);
         QCOMPARE(f.dialogs.single().text, QString("Data loaded successfully."));
         f.dialogs.clear();
-        auto* nav = app.nav_btns.at("Stages").button;
+        auto* nav = f.find<QPushButton>("nav_Stages");
         nav->setFocus();
         QTest::keyClick(nav, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(app._current_tab, QString("Stages"));

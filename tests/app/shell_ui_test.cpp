@@ -12,6 +12,8 @@
 #include "tournament/bracket_widget.h"
 #include "tournament/tournament_manager.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -128,9 +130,9 @@ private slots:
         QCOMPARE(f.window->windowTitle(), TITLE + "  [Characters]");
         QVERIFY(app.pages.value("Characters")->isVisibleTo(f.window.get()));
         QVERIFY(!app.pages.value("Quick Versus")->isVisibleTo(f.window.get()));
-        QVERIFY(app.nav_btns["Characters"].button->styleSheet().contains("#3a7bd5"));
-        QVERIFY(!app.nav_btns["Stages"].button->styleSheet().contains("#3a7bd5"));
-        QCOMPARE(taviro::TaviroConfigurator::_tab_key("nope"), QString("tab_quickversus"));
+        QVERIFY(f.find<QPushButton>("nav_Characters")->styleSheet().contains("#3a7bd5"));
+        QVERIFY(!f.find<QPushButton>("nav_Stages")->styleSheet().contains("#3a7bd5"));
+        QCOMPARE(taviro::page_title_key("nope"), QString("tab_quickversus"));
         app.switch_tab("Taviro Config.ini");
         QCOMPARE(f.window->windowTitle(), TITLE + "  [Taviro Config.ini]");
     }
@@ -167,20 +169,17 @@ private slots:
         auto& app = f.start();
         auto* load_all = f.find<QPushButton>("btn_load_all");
         QCOMPARE(load_all->text(), QString("Load All"));
-        QCOMPARE(app.nav_btns["Tournament"].button->text(), QString::fromUtf8("\U0001F3C6  Tournament"));
+        QCOMPARE(f.find<QPushButton>("nav_Tournament")->text(), QString::fromUtf8("\U0001F3C6  Tournament"));
 
-        auto pick = [&](const QString& code) {
-            app.lang_combo->setCurrentIndex(app.lang_combo->findData(code));
-            app.on_language_change();
-        };
+        auto pick = [&](const QString& code) { f.choose_language(code); };
         pick("es");
         QCOMPARE(load_all->text(), QString("Cargar todo"));
         QCOMPARE(f.find<QPushButton>("btn_save")->text(), QString("Guardar"));
         QCOMPARE(f.window->windowTitle(), TITLE + QString::fromUtf8("  [Versus rápido]"));
-        QCOMPARE(app.flag_label->text(), taviro::lang_flag_badge("es"));
+        QCOMPARE(f.find<QLabel>("flag_label")->text(), taviro::lang_flag_badge("es"));
         pick("it");
         QCOMPARE(load_all->text(), QString("Carica tutto"));
-        QCOMPARE(app.nav_btns["Tournament"].button->text(), QString::fromUtf8("\U0001F3C6  Torneo"));
+        QCOMPARE(f.find<QPushButton>("nav_Tournament")->text(), QString::fromUtf8("\U0001F3C6  Torneo"));
         pick("pt-BR");
         QCOMPARE(taviro::current_language(), QString("pt-BR"));
         pick("pt");
@@ -294,7 +293,7 @@ private slots:
         AppFixture f;
         f.engine_dir.write("data/select.def", "[Characters]\n"); // else Save says that none was written
         auto& app = f.start();
-        app.top_action("Save");
+        f.find<QPushButton>("btn_save")->click();
         QCOMPARE(f.dialogs.single().kind, QString("info"));
         QCOMPARE(f.dialogs.single().text, QString("All changes saved"));
 
@@ -302,12 +301,10 @@ private slots:
         const QString settings = f.engine_dir.file("configurator/Taviro_Configurator.ini");
         QFile::remove(settings);
         QDir().mkpath(settings); // a folder where the file should be
-        app.top_action("Save");
+        f.find<QPushButton>("btn_save")->click();
         QCOMPARE(f.dialogs.single().kind, QString("error"));
         QCOMPARE(f.dialogs.single().title, QString("Error"));
         QVERIFY(f.dialogs.single().text.contains("Taviro_Configurator.ini"));
-        app.top_action("Other"); // nothing
-        QCOMPARE(f.dialogs.boxes.size(), size_t(1));
     }
 };
 

@@ -69,7 +69,7 @@ private slots:
         app.switch_tab("Stages"); // the marker survives page switches
         QVERIFY(f.window->windowTitle().startsWith('*'));
         QVERIFY(f.window->windowTitle().endsWith("[Stages]"));
-        app.top_action("Save");
+        app.save_all();
         QVERIFY(!f.window->windowTitle().startsWith('*'));
         QVERIFY(f.engine_dir.read("data/select.def").contains(NEW_ENTRY.toUtf8()));
     }
@@ -157,7 +157,7 @@ private slots:
         f.find<QPushButton>("btn_load_all")->click();
         QCOMPARE(f.dialogs.single().text, QString("Data loaded successfully."));
         add_character(app);
-        app.top_action("Save");
+        app.save_all();
         f.dialogs.clear();
         f.window->show();
         QVERIFY(f.window->close());

@@ -169,10 +169,7 @@ private slots:
             run = [&] { app.auto_add_stages(); };
             took_effect = [&] { return app.ws->stage_model->rowCount() == stages + 1; };
         } else {
-            run = [&] {
-                app.lang_combo->setCurrentIndex(app.lang_combo->findData(QStringLiteral("es")));
-                app.on_language_change();
-            };
+            run = [&] { f.choose_language(QStringLiteral("es")); };
             took_effect = [&] { return taviro::current_language() == QLatin1String("es"); };
         }
 

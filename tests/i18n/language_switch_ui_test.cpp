@@ -25,12 +25,6 @@ using taviro::t;
 
 namespace {
 
-void pick(taviro::TaviroConfigurator& app, const QString& code)
-{
-    app.lang_combo->setCurrentIndex(app.lang_combo->findData(code));
-    app.on_language_change();
-}
-
 // English texts that read differently in `language`: none of them may show
 // once the window is in that language.
 QSet<QString> english_only_texts(const QString& language)
@@ -87,7 +81,7 @@ private slots:
         AppFixture f;
         auto& app = f.start();
         app.new_match(); // puts the "(select character)" placeholders in
-        pick(app, language);
+        f.choose_language(language);
         const QSet<QString> english = english_only_texts(language);
         QStringList left;
         for (const QString& text : shown_texts(f.window.get()))
@@ -113,7 +107,7 @@ private slots:
         edit->show();
         QWidget* guide = app._guide(t(QStringLiteral("network_guide")), QStringLiteral("text"));
 
-        pick(app, QStringLiteral("ru"));
+        f.choose_language(QStringLiteral("ru"));
         QCOMPARE(champion->windowTitle(), QString::fromUtf8("АБСОЛЮТНЫЙ ЧЕМПИОН ТУРНИРА"));
         QCOMPARE(champion->findChild<QPushButton*>("show_statistics")->text(), QString::fromUtf8("Статистика"));
         QCOMPARE(statistics->findChild<QPushButton*>("close")->text(), QString::fromUtf8("Закрыть"));
@@ -131,7 +125,7 @@ private slots:
         // A window closed before the switch is simply left out.
         champion->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        pick(app, QStringLiteral("ja"));
+        f.choose_language(QStringLiteral("ja"));
         QCOMPARE(statistics->windowTitle(), QString::fromUtf8("戦績を表示"));
     }
 
@@ -140,13 +134,13 @@ private slots:
         AppFixture f;
         auto& app = f.start();
         app.new_match();
-        pick(app, QStringLiteral("ja"));
+        f.choose_language(QStringLiteral("ja"));
         QCOMPARE(app.music_var(), QString::fromUtf8("(デフォルト / ステージ)"));
         QCOMPARE(app.music_combo->itemText(0), QString::fromUtf8("(デフォルト / ステージ)"));
         QCOMPARE(app.p_slots.front()->char_var(), QString::fromUtf8("(キャラを選択)"));
         // A chosen file stays whatever the language.
         app.music_combo->setEditText(QStringLiteral("sound/a.mp3"));
-        pick(app, QStringLiteral("ko"));
+        f.choose_language(QStringLiteral("ko"));
         QCOMPARE(app.music_var(), QString("sound/a.mp3"));
         QCOMPARE(app.music_combo->itemText(0), QString::fromUtf8("(기본 / 스테이지)"));
     }

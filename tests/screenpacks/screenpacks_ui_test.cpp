@@ -312,7 +312,7 @@ private slots:
         standard_engine(f);
         f.engine_dir.write("save/config.ini", "; engine\n[Config]\nMotif = data/system.def\n\n[Sound]\nMasterVolume = 80\n");
         auto& app = f.start();
-        app.top_action("Save");
+        app.save_all();
         QCOMPARE(f.engine_dir.read("save/config.ini"),
                  QByteArray("; engine\n[Config]\nMotif = data/sp1/system.def\nLifeBar = data/sp1/fight.def\n\n[Sound]\nMasterVolume = 80\n"));
         QVERIFY(f.engine_dir.read("save/config.json").contains("\"Motif\": \"data/sp1/system.def\""));

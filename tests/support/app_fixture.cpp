@@ -1,5 +1,8 @@
 #include "app_fixture.h"
 
+#include <QComboBox>
+#include <QTest>
+
 #include "i18n/translations.h"
 
 #include <QApplication>
@@ -35,6 +38,15 @@ taviro::TaviroConfigurator& AppFixture::start()
     configurator = std::make_unique<taviro::TaviroConfigurator>(window.get(), folder, options.locale,
                                                                 std::mt19937(options.seed), dialogs, options.load);
     return *configurator;
+}
+
+void AppFixture::choose_language(const QString& code)
+{
+    auto* combo = find<QComboBox>(QStringLiteral("lang_combo"));
+    const int index = combo->findData(code);
+    QVERIFY(index >= 0);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
 }
 
 } // namespace taviro_test

@@ -30,6 +30,8 @@ public:
     QString engine() const { return engine_dir.path(); }
     QString program() const;
     taviro::TaviroConfigurator& app() { return *configurator; }
+    // Chooses a language in the bottom bar's box, as the player does.
+    void choose_language(const QString& code);
     // A widget of the main window by object name.
     template <typename T>
     T* find(const QString& name) const { return window->findChild<T*>(name); }

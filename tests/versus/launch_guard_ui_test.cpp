@@ -69,8 +69,7 @@ private slots:
 
         // A language switch keeps the running state on the button.
         for (const char* code : {"es", "en"}) {
-            app.lang_combo->setCurrentIndex(app.lang_combo->findData(QLatin1String(code)));
-            app.on_language_change();
+            f.choose_language(QLatin1String(code));
         }
         QCOMPARE(start->text().replace('\n', ' '), QString::fromUtf8("Match running…"));
         QVERIFY(!start->isEnabled());

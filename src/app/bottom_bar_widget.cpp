@@ -1,0 +1,123 @@
+#include "app/bottom_bar_widget.h"
+
+#include "app/palette.h"
+#include "i18n/languages.h"
+#include "i18n/translations.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace taviro {
+
+BottomBar::BottomBar(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("bottom_bar"));
+    setFixedHeight(40);
+    setStyleSheet(QStringLiteral("#bottom_bar { background: #111; }"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    exe_caption_ = new QLabel(this);
+    exe_caption_->setObjectName(QStringLiteral("lbl_exe"));
+    exe_caption_->setStyleSheet(QStringLiteral("color: %1; margin: 0 8px;").arg(QLatin1String(FG_GRAY)) + font_css(9));
+    exe_ = new QLabel(this);
+    exe_->setObjectName(QStringLiteral("exe_display"));
+    exe_->setStyleSheet(QStringLiteral("color: white; ") + font_css(9, true));
+    browse_ = new QPushButton(this);
+    browse_->setObjectName(QStringLiteral("btn_browse"));
+    browse_->setFlat(true);
+    browse_->setStyleSheet(QStringLiteral("QPushButton { background: #333; color: white; border: 0; padding: 4px 10px; margin: 0 8px; }"));
+    load_all_ = new QPushButton(this);
+    load_all_->setObjectName(QStringLiteral("btn_load_all"));
+    load_all_->setFlat(true);
+    load_all_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; padding: 4px 10px; margin: 0 6px; }").arg(QLatin1String(ACCENT)));
+    for (QPushButton* b : {browse_, load_all_})
+        b->setCursor(Qt::PointingHandCursor);
+    connect(browse_, &QPushButton::clicked, this, &BottomBar::browse_clicked);
+    connect(load_all_, &QPushButton::clicked, this, &BottomBar::load_all_clicked);
+
+    language_caption_ = new QLabel(this);
+    language_caption_->setObjectName(QStringLiteral("lbl_lang"));
+    language_caption_->setStyleSheet(QStringLiteral("color: %1; margin-left: 16px; margin-right: 4px;").arg(QLatin1String(FG_GRAY)) + font_css(9));
+    languages_ = new QComboBox(this);
+    languages_->setObjectName(QStringLiteral("lang_combo"));
+    languages_->setEditable(false);
+    languages_->setMinimumContentsLength(28);
+    languages_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    for (const Language& language : LANGUAGES())
+        languages_->addItem(lang_display(language.code), language.code);
+    language_caption_->setBuddy(languages_);
+    connect(languages_, &QComboBox::activated, this, [this](int) {
+        const QString code = language_for_combo_text(languages_->currentText());
+        if (!code.isEmpty())
+            emit language_chosen(code);
+    });
+    flag_ = new QLabel(this);
+    flag_->setObjectName(QStringLiteral("flag_label"));
+    flag_->setStyleSheet(QStringLiteral("color: white; background: #111; padding: 0 6px; margin: 4px;"));
+    QFont flag_font(QStringLiteral("Segoe UI Emoji"));
+    flag_font.setPointSize(16);
+    flag_->setFont(flag_font);
+
+    row->addWidget(exe_caption_);
+    row->addWidget(exe_);
+    row->addWidget(browse_);
+    row->addWidget(load_all_);
+    row->addStretch();
+    row->addWidget(language_caption_);
+    auto* wrap = new QHBoxLayout();
+    wrap->setContentsMargins(4, 4, 4, 4);
+    wrap->addWidget(languages_);
+    row->addLayout(wrap);
+    row->addWidget(flag_);
+    relabel();
+}
+
+void BottomBar::set_exe_display(const QString& name)
+{
+    exe_->setText(name);
+}
+
+QString BottomBar::exe_display() const
+{
+    return exe_->text();
+}
+
+void BottomBar::show_language()
+{
+    QString code = current_language();
+    if (!is_language_code(code))
+        code = QStringLiteral("en");
+    {
+        const QSignalBlocker block(languages_);
+        const int index = languages_->findData(code);
+        if (index >= 0)
+            languages_->setCurrentIndex(index);
+    }
+    flag_->setText(lang_flag_badge(code));
+}
+
+void BottomBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        relabel();
+    QFrame::changeEvent(event);
+}
+
+void BottomBar::relabel()
+{
+    exe_caption_->setText(t(QStringLiteral("exe_label")));
+    browse_->setText(t(QStringLiteral("browse")));
+    load_all_->setText(t(QStringLiteral("load_all")));
+    language_caption_->setText(t(QStringLiteral("language")));
+    languages_->setAccessibleName(t(QStringLiteral("language_box")));
+    show_language();
+}
+
+} // namespace taviro

@@ -1,0 +1,46 @@
+#pragma once
+// The bottom bar: the engine executable's name, Browse, Load All and the
+// language box with its flag badge. It says what was pressed through its
+// signals and relabels itself on a language change.
+
+#include <QFrame>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace taviro {
+
+class BottomBar : public QFrame {
+    Q_OBJECT
+public:
+    explicit BottomBar(QWidget* parent = nullptr);
+
+    void set_exe_display(const QString& name);
+    QString exe_display() const;
+    // Shows the current language in the box and the badge.
+    void show_language();
+
+signals:
+    void browse_clicked();
+    void load_all_clicked();
+    // The player chose a language (its code) in the box.
+    void language_chosen(const QString& code);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void relabel();
+
+    QLabel* exe_caption_ = nullptr;
+    QLabel* exe_ = nullptr;
+    QPushButton* browse_ = nullptr;
+    QPushButton* load_all_ = nullptr;
+    QLabel* language_caption_ = nullptr;
+    QComboBox* languages_ = nullptr;
+    QLabel* flag_ = nullptr;
+};
+
+} // namespace taviro

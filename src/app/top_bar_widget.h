@@ -1,0 +1,61 @@
+#pragma once
+// The top bar: the current screenpack, one button per page, Play and Save.
+// It says what was pressed through its signals and relabels itself on a
+// language change.
+
+#include <QFrame>
+#include <QString>
+#include <QStringList>
+#include <map>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace taviro {
+
+// Page names, in navigation order.
+inline const QStringList PAGE_NAMES = {
+    QStringLiteral("Characters"), QStringLiteral("Stages"), QStringLiteral("ScreenPacks"),
+    QStringLiteral("Taviro Config.ini"), QStringLiteral("Quick Versus"), QStringLiteral("Tournament"),
+};
+// The translation key of a page's name ("tab_quickversus" for an unknown one).
+QString page_title_key(const QString& page_name);
+
+class TopBar : public QFrame {
+    Q_OBJECT
+public:
+    explicit TopBar(QWidget* parent = nullptr);
+
+    // Highlights the page's button.
+    void set_current_page(const QString& name);
+    // The current screenpack's name; empty shows that none is loaded.
+    void set_screenpack_name(const QString& name);
+    // Play rests while an engine runs, saying why in its tooltip.
+    void set_play_enabled(bool enabled, const QString& why = {});
+
+signals:
+    void page_chosen(const QString& name);
+    void play_clicked();
+    void save_clicked();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void relabel();
+    void style_nav_buttons();
+
+    QLabel* caption_ = nullptr;
+    QLabel* screenpack_ = nullptr;
+    QString screenpack_name_;
+    QHBoxLayout* nav_row_ = nullptr;
+    std::map<QString, QPushButton*> nav_buttons_;
+    QPushButton* play_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QString current_page_;
+    bool compact_ = false;
+};
+
+} // namespace taviro
