@@ -4,6 +4,7 @@
 #include "screenpacks/preview_widget.h"
 #include "screenpacks/screenpacks_page.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -15,7 +16,6 @@
 #include <QTreeView>
 
 using namespace taviro_test;
-using taviro::TaviroConfigurator;
 
 namespace {
 
@@ -311,6 +311,23 @@ private slots:
         QCOMPARE(f.find<QLabel>("current_motif")->text(), current);
         const int want = selected_row < 0 ? -1 : row_of(f, "data/sp1/system.def");
         QCOMPARE(selected(f), want);
+    }
+
+    void page_follows_a_language_switch()
+    {
+        AppOptions options;
+        options.settings = "[ScreenPack]\nCurrent = packs/gone/system.def\n";
+        AppFixture f(options);
+        f.start();
+        auto* languages = f.find<QComboBox>("lang_combo");
+        languages->setCurrentIndex(languages->findData(QStringLiteral("es")));
+        emit languages->activated(languages->currentIndex());
+        QCOMPARE(f.find<QLabel>("lbl_current_sp")->text(), QString("Actual:"));
+        QCOMPARE(f.find<QLabel>("sp_preview_hint")->text(), QString("Clic para ampliar"));
+        QCOMPARE(f.find<QLabel>("default_motif")->text(), QString("(ninguno)"));
+        // A chosen screenpack keeps its name in every language.
+        QCOMPARE(f.find<QLabel>("current_motif")->text(), QString("gone  (packs/gone/system.def)"));
+        QCOMPARE(top_bar_name(f), QString("gone"));
     }
 
     void browse_lifebar_records_the_choice()
