@@ -1,6 +1,6 @@
 // The main window's keys: Ctrl+S saves, Ctrl+Tab and Ctrl+Shift+Tab walk the
-// pages, Delete removes the selected rows of the Characters, Stages and
-// ScreenPacks tables, Enter presses the focused button.
+// pages, Delete removes the selected rows of the Characters and Stages tables
+// (the ScreenPacks page keeps its own), Enter presses the focused button.
 #include "app/taviro_configurator.h"
 
 #include "app/window_keys_ui.h"
@@ -41,8 +41,6 @@ void TaviroConfigurator::install_keyboard_shortcuts()
         connect(shortcut(char_tree, del, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this, [this] { delete_items(char_tree); });
     if (stage_tree)
         connect(shortcut(stage_tree, del, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this, [this] { delete_items(stage_tree); });
-    if (sp_tree)
-        connect(shortcut(sp_tree, del, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this, [this] { delete_screenpack(); });
 
     install_enter_presses_buttons(this);
 }

@@ -17,21 +17,6 @@ namespace taviro {
 
 namespace {
 
-// "data/system.def" -> "data  (data/system.def)"; no folder part gives an
-// empty folder name.
-QString motif_caption(const QString& path)
-{
-    QString p = path;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
-    QString folder;
-    if (slash >= 0) {
-        const QString parent = p.left(slash);
-        folder = parent.mid(parent.lastIndexOf(QLatin1Char('/')) + 1);
-    }
-    return folder + QStringLiteral("  (") + path + QLatin1Char(')');
-}
-
 void fill_overrides(OrderedStringMap& target, const OrderedStringMap& stored)
 {
     for (const auto& [key, value] : stored.entries())
@@ -72,14 +57,10 @@ void TaviroConfigurator::load_settings()
             set_current_language(language);
             language_loaded = true;
         }
-        if (const QString current = v.current_motif.trimmed(); !current.isEmpty()) {
+        if (const QString current = v.current_motif.trimmed(); !current.isEmpty())
             ws->active_motif_path = current;
-            current_motif = motif_caption(current);
-        }
-        if (const QString def = v.default_motif.trimmed(); !def.isEmpty()) {
+        if (const QString def = v.default_motif.trimmed(); !def.isEmpty())
             ws->default_motif_path = def;
-            default_motif = motif_caption(def);
-        }
         if (const QString lifebar = v.lifebar.trimmed(); !lifebar.isEmpty())
             ws->lifebar_path = lifebar;
         fill_overrides(ws->char_name_overrides, v.char_names);

@@ -6,6 +6,7 @@
 #include "app/engine_launcher.h"
 #include "app/workspace.h"
 #include "engine_config/video_settings_page.h"
+#include "screenpacks/screenpacks_page.h"
 #include "app/palette.h"
 #include "app/bottom_bar_widget.h"
 #include "app/top_bar_widget.h"
@@ -47,8 +48,6 @@ QString same_folder_key(const QString& folder)
 TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& program_dir, const QString& locale_name,
                                        std::mt19937 random, Dialogs& dialog_seam, StartUpLoad load)
     : root(root_window)
-    , current_motif(QStringLiteral("(none)"))
-    , default_motif(QStringLiteral("(none)"))
     , _current_tab(QStringLiteral("Quick Versus"))
     , program_folder(program_dir)
     , system_locale(locale_name)
@@ -65,6 +64,11 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
     connect(launcher, &EngineLauncher::running_changed, this, [this] { update_launch_buttons(); });
     connect(ws, &Workspace::browse_requested, this, [this] { browse_executable(); });
     connect(ws, &Workspace::settings_changed, this, [this] { save_settings(); });
+    connect(ws, &Workspace::settings_save_requested, this, [this](QString* failure) {
+        QString reason;
+        if (!save_settings(&reason) && failure)
+            *failure = QDir::toNativeSeparators(settings_file) + QStringLiteral(": ") + reason;
+    });
     tourney = std::make_unique<TournamentManager>(*this);
     settings_file = QDir(program_folder).filePath(QString::fromLatin1(SETTINGS_FILE_NAME));
     bracket_redraw_timer = new QTimer(this);
@@ -124,7 +128,7 @@ void TaviroConfigurator::complete_start_up()
     }
     if (!ws->base_path.isEmpty())
         load_all(true);
-    restore_screenpack_ui();
+    screenpacks_page_->restore_screenpack_ui();
 }
 
 TaviroConfigurator::~TaviroConfigurator() = default;
@@ -164,7 +168,6 @@ void TaviroConfigurator::build_ui()
     connect(top_bar, &TopBar::page_chosen, this, [this](const QString& name) { switch_tab(name); });
     connect(top_bar, &TopBar::save_clicked, this, [this] { save_all(); });
     connect(top_bar, &TopBar::play_clicked, this, [this] { play_normal(); });
-    sp_label = top_bar->findChild<QLabel*>(QStringLiteral("sp_label"));
     outer->addWidget(top_bar);
 
     // Content area: the pages, built in their fixed order.
@@ -179,7 +182,13 @@ void TaviroConfigurator::build_ui()
     build_quick_versus_page();
     build_characters_page();
     build_stages_page();
-    build_screenpacks_page();
+    screenpacks_page_ = new ScreenPacksPage(page_context(), content);
+    pages.insert(QStringLiteral("ScreenPacks"), screenpacks_page_);
+    // The top bar names the current screenpack, or says there is none.
+    connect(screenpacks_page_, &ScreenPacksPage::screenpack_changed, this, [this](const QString& name) {
+        const bool loaded = ws->active_motif_path && !ws->active_motif_path->isEmpty();
+        top_bar->set_screenpack_name(loaded ? name : QString());
+    });
     pages.insert(QStringLiteral("Taviro Config.ini"), new VideoSettingsPage(page_context(), content));
     auto* tournament_frame = new QFrame(content);
     tournament_frame->setObjectName(QStringLiteral("page_Tournament"));
@@ -225,7 +234,7 @@ void TaviroConfigurator::switch_tab(const QString& name)
         refresh_music_list(false);
     }
     if (name == QLatin1String("ScreenPacks"))
-        restore_screenpack_ui();
+        screenpacks_page_->restore_screenpack_ui();
     if (name == QLatin1String("Tournament")) {
         tourney->update_slot_visibility();
         bracket_redraw_timer->start();
@@ -389,8 +398,8 @@ void TaviroConfigurator::load_all(bool silent)
     // With no roster at all, an earlier read error is history.
     if (!roster_found)
         roster_read_error.reset();
-    auto_add_screenpacks(true, &tree);
-    restore_screenpack_ui();
+    screenpacks_page_->auto_add_screenpacks(true, &tree);
+    screenpacks_page_->restore_screenpack_ui();
     refresh_character_dropdowns();
     refresh_music_list(true, &tree);
     save_settings();

@@ -52,6 +52,7 @@ class RosterResolver;
 class TreeListing;
 class TournamentManager;
 class PlayerSlot;
+class ScreenPacksPage;
 
 inline constexpr char APP_TITLE_BASE[] = "Taviro Configurator for Windows by Quillmoor \u2013 v1.0";
 
@@ -104,14 +105,9 @@ public:
 
     QMainWindow* root;
     QString exe_display;
-    QString current_motif;
-    QString default_motif;
-    QImage sp_photo;
-    QImage sp_photo_large;
-    std::optional<QString> _sp_preview_path;
     QString _current_tab;
     QHash<QString, QWidget*> w;
-    std::map<QString, ButtonKeyList> button_lists; // sp_btns, char_btns, stage_btns
+    std::map<QString, ButtonKeyList> button_lists; // char_btns, stage_btns
     std::unique_ptr<TournamentManager> tourney;
     QString settings_file;
 
@@ -121,7 +117,6 @@ public:
     Dialogs& dialogs;
     QHash<QString, QWidget*> pages;
     QWidget* content = nullptr;
-    QLabel* sp_label = nullptr;
     // True once a roster file was read in this run (see save_settings).
     bool roster_loaded = false;
 
@@ -220,34 +215,6 @@ public:
     QTreeView* char_tree = nullptr;
     QTreeView* stage_tree = nullptr;
 
-    // --- ScreenPacks (src/screenpacks/)
-    void build_screenpacks_page();
-    void add_screenpack();
-    void delete_screenpack();
-    // `tree`: a listing of the engine folder taken by Load All.
-    void auto_add_screenpacks(bool silent = false, const TreeListing* tree = nullptr);
-    void load_screenpack();
-    void set_default_screenpack();
-    void restore_screenpack_ui();
-    void browse_lifebar();
-    void relabel_screenpacks_page();
-    // The texts of the Current and Default rows and the LifeBar entry.
-    void set_current_motif(const QString& text);
-    void set_default_motif(const QString& text);
-    void set_lifebar_path(const QString& path);
-    // Preview box and enlarged view (src/screenpacks/preview_widget.cpp).
-    void on_screenpack_select();
-    void enlarge_sp_preview();
-    void clear_sp_preview();
-    RowTableModel* sp_model = nullptr; // Name, Path
-    QTreeView* sp_tree = nullptr;
-    QWidget* sp_canvas = nullptr; // a PreviewCanvas
-    QLabel* current_motif_label = nullptr;
-    QLabel* default_motif_label = nullptr;
-    QLineEdit* lifebar_entry = nullptr;
-    // PNG and JPEG decoding is available (checked once when the page is built).
-    bool sp_image_support = false;
-
     // --- Engine configuration (src/engine_config/)
     // What every page is built from.
     PageContext page_context();
@@ -298,6 +265,7 @@ public:
 private:
     TopBar* top_bar = nullptr;
     class BottomBar* bottom_bar = nullptr;
+    ScreenPacksPage* screenpacks_page_ = nullptr;
 };
 
 } // namespace taviro

@@ -60,6 +60,9 @@ public:
 signals:
     // A page changed something the settings file keeps.
     void settings_changed();
+    // The same, for a page that reports the outcome: `failure` gets the line
+    // its error box shows when the file could not be written.
+    void settings_save_requested(QString* failure);
     // The character or stage choices were refreshed.
     void choices_changed();
     // A page offers Browse for the engine executable (it is missing).

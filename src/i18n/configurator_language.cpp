@@ -20,9 +20,6 @@ namespace taviro {
 
 void TaviroConfigurator::apply_language()
 {
-    if ((!ws->active_motif_path || ws->active_motif_path->isEmpty()) && sp_label)
-        sp_label->setText(t(QStringLiteral("not_loaded")));
-    relabel_screenpacks_page();
     relabel_quick_versus_page();
     relabel_roster_pages();
     if (tourney)

@@ -2,28 +2,26 @@
 // enlarged view in a window of its own.
 #include "screenpacks/preview_widget.h"
 
+#include "app/message_dialogs.h"
 #include "app/palette.h"
-#include "app/taviro_configurator.h"
 #include "app/window_keys_ui.h"
+#include "app/workspace.h"
 #include "common/file_paths.h"
 #include "common/row_table_model.h"
 #include "i18n/relabel_window.h"
 #include "i18n/translations.h"
 #include "screenpacks/lanczos_scale.h"
 #include "screenpacks/screenpack_catalogue.h"
+#include "screenpacks/screenpacks_page.h"
 
-#include <QAbstractProxyModel>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QItemSelectionModel>
 #include <QLabel>
-#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
@@ -34,11 +32,6 @@ namespace {
 
 constexpr int BOX_WIDTH = 180;
 constexpr int BOX_HEIGHT = 130;
-
-PreviewCanvas* canvas_of(QWidget* w)
-{
-    return static_cast<PreviewCanvas*>(w);
-}
 
 } // namespace
 
@@ -125,36 +118,31 @@ QImage lanczos_scaled(const QImage& image, QSize size)
     return result;
 }
 
-void TaviroConfigurator::clear_sp_preview()
+void ScreenPacksPage::clear_sp_preview()
 {
-    if (sp_canvas)
-        canvas_of(sp_canvas)->clear();
-    _sp_preview_path.reset();
-    sp_photo = QImage();
+    sp_canvas_->clear();
+    sp_preview_path_.reset();
+    sp_photo_ = QImage();
 }
 
-void TaviroConfigurator::on_screenpack_select()
+void ScreenPacksPage::on_screenpack_select()
 {
-    if (!sp_tree || !sp_canvas)
+    const int row = selected_row();
+    if (row < 0)
         return;
-    const QModelIndexList selected = sp_tree->selectionModel()->selectedRows();
-    if (selected.isEmpty())
-        return;
-    // The table shows sp_model through its filter.
-    const auto* filter = qobject_cast<const QAbstractProxyModel*>(sp_tree->model());
-    const int row = filter ? filter->mapToSource(selected.first()).row() : selected.first().row();
-    const QString path = sp_model->cell(row, 1);
+    const QString path = sp_model_->cell(row, 1);
+    const QString& base_path = context_.workspace.base_path;
     clear_sp_preview();
     // Without an engine folder a relative path names nothing.
-    if (path.isEmpty() || (ws->base_path.isEmpty() && QDir::isRelativePath(path)))
+    if (path.isEmpty() || (base_path.isEmpty() && QDir::isRelativePath(path)))
         return;
-    const QString folder = QFileInfo(QDir(ws->base_path).filePath(path)).absolutePath();
+    const QString folder = QFileInfo(QDir(base_path).filePath(path)).absolutePath();
     const QString found = find_preview_image(folder);
     if (found.isEmpty())
         return;
-    if (!sp_image_support) {
-        canvas_of(sp_canvas)->show_placeholder(QStringLiteral("preview.png"));
-        _sp_preview_path = found;
+    if (!sp_image_support_) {
+        sp_canvas_->show_placeholder(QStringLiteral("preview.png"));
+        sp_preview_path_ = found;
         return;
     }
     QImageReader reader(found);
@@ -166,18 +154,20 @@ void TaviroConfigurator::on_screenpack_select()
         image = lanczos_scaled(image, size);
     if (image.isNull())
         return;
-    sp_photo = image;
-    canvas_of(sp_canvas)->show_image(sp_photo);
-    _sp_preview_path = found;
+    sp_photo_ = image;
+    sp_canvas_->show_image(sp_photo_);
+    sp_preview_path_ = found;
 }
 
-void TaviroConfigurator::enlarge_sp_preview()
+void ScreenPacksPage::enlarge_sp_preview()
 {
-    if (!_sp_preview_path || !QFileInfo(*_sp_preview_path).isFile()) {
+    QWidget* root = context_.window;
+    Dialogs& dialogs = context_.dialogs;
+    if (!sp_preview_path_ || !QFileInfo(*sp_preview_path_).isFile()) {
         dialogs.info(root, t(QStringLiteral("preview")), t(QStringLiteral("no_preview_image")));
         return;
     }
-    if (!sp_image_support) {
+    if (!sp_image_support_) {
         dialogs.info(root, t(QStringLiteral("preview")),
                      t(QStringLiteral("no_image_support")));
         return;
@@ -188,14 +178,14 @@ void TaviroConfigurator::enlarge_sp_preview()
     for (QWidget* candidate : root->findChildren<QWidget*>(QStringLiteral("sp_preview_window"), Qt::FindDirectChildrenOnly))
         if (candidate->isVisible())
             open_window = candidate;
-    if (open_window && open_window->property("image_path").toString() == *_sp_preview_path) {
+    if (open_window && open_window->property("image_path").toString() == *sp_preview_path_) {
         open_window->raise();
         open_window->activateWindow();
         return;
     }
     // Header and pixels are both decoded before a window opens, so a broken
     // file is reported instead of showing an empty window.
-    QImageReader reader(*_sp_preview_path);
+    QImageReader reader(*sp_preview_path_);
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         dialogs.error(root, t(QStringLiteral("error")), reader.errorString());
@@ -209,23 +199,23 @@ void TaviroConfigurator::enlarge_sp_preview()
             return;
         }
     }
-    sp_photo_large = image;
+    sp_photo_large_ = image;
     if (open_window)
         open_window->close();
 
     auto* window = new QWidget(root, Qt::Dialog);
-    window->setProperty("image_path", *_sp_preview_path);
+    window->setProperty("image_path", *sp_preview_path_);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setObjectName(QStringLiteral("sp_preview_window"));
-    window->setWindowTitle(last_component(*_sp_preview_path));
+    window->setWindowTitle(last_component(*sp_preview_path_));
     window->setStyleSheet(QStringLiteral("#sp_preview_window { background: #111; }"));
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);
     auto* picture = new QLabel(window);
     picture->setObjectName(QStringLiteral("sp_preview_image"));
-    picture->setPixmap(QPixmap::fromImage(sp_photo_large));
-    picture->setFixedSize(sp_photo_large.size());
+    picture->setPixmap(QPixmap::fromImage(sp_photo_large_));
+    picture->setFixedSize(sp_photo_large_.size());
     layout->addWidget(picture, 0, Qt::AlignCenter);
     auto* close = new QPushButton(window);
     close->setObjectName(QStringLiteral("btn_sp_preview_close"));

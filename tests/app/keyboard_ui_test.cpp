@@ -63,11 +63,12 @@ QStringList paths_of(const QTreeView* tree)
 }
 
 // Makes the screenpack at `path` the current one (the search order is the file system's).
-void select_screenpack(TaviroConfigurator& app, const QString& path)
+void select_screenpack(AppFixture& f, const QString& path)
 {
-    const int row = paths_of(app.sp_tree).indexOf(path);
+    auto* table = f.find<QTreeView>("sp_tree");
+    const int row = paths_of(table).indexOf(path);
     QVERIFY(row >= 0);
-    app.sp_tree->setCurrentIndex(app.sp_tree->model()->index(row, 0)); // the view shows sp_model through its filter
+    table->setCurrentIndex(table->model()->index(row, 0));
 }
 
 void select_rows(QTreeView* tree, std::initializer_list<int> rows)
@@ -96,8 +97,8 @@ private slots:
         QTRY_VERIFY(open_windows(f, "guide_window").isEmpty());
 
         app.switch_tab("ScreenPacks");
-        select_screenpack(app, "data/sp1/system.def");
-        app.enlarge_sp_preview();
+        select_screenpack(f, "data/sp1/system.def");
+        QTest::mouseClick(f.find<taviro::PreviewCanvas>("sp_canvas"), Qt::LeftButton);
         QCOMPARE(open_windows(f, "sp_preview_window").size(), 1);
         QWidget* preview = open_windows(f, "sp_preview_window").first();
         QApplication::setActiveWindow(preview);
@@ -114,7 +115,7 @@ private slots:
         auto& app = f.start();
         activate(f);
         app.switch_tab("ScreenPacks");
-        select_screenpack(app, "data/sp1/system.def");
+        select_screenpack(f, "data/sp1/system.def");
         auto* canvas = f.find<taviro::PreviewCanvas>("sp_canvas");
         QTest::mouseClick(canvas, Qt::LeftButton);
         QCOMPARE(open_windows(f, "sp_preview_window").size(), 1);

@@ -24,12 +24,27 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 using namespace taviro_test;
 
 namespace {
 QString canonical(const QString& p) { return QFileInfo(p).canonicalFilePath(); }
 const QString TITLE = QString::fromUtf8("Taviro Configurator for Windows by Quillmoor \u2013 v1.0");
+
+// Every cell a table shows, row by row.
+QList<QStringList> table_rows(const QTreeView* table)
+{
+    const QAbstractItemModel* model = table->model();
+    QList<QStringList> rows;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < model->columnCount(); ++c)
+            row << model->index(r, c).data().toString();
+        rows << row;
+    }
+    return rows;
+}
 }
 
 class ShellTest : public QObject {
@@ -41,7 +56,7 @@ private slots:
         auto& app = f.start();
         QVERIFY(app.ws->base_path.isEmpty());
         QVERIFY(app.exe_display.isEmpty());
-        QCOMPARE(app.sp_label->text(), QString("(not loaded)"));
+        QCOMPARE(f.find<QLabel>("sp_label")->text(), QString("(not loaded)"));
         QCOMPARE(f.window->windowTitle(), TITLE + "  [Quick Versus]");
         QCOMPARE(f.window->size(), QSize(1280, 850));
         QCOMPARE(f.window->minimumSize(), QSize(1000, 650));
@@ -187,10 +202,12 @@ private slots:
         QVERIFY(f.engine_dir.read("configurator/Taviro_Configurator.ini").contains(QByteArray("Language = pt") + taviro::NEWLINE));
 
         // A set screenpack name survives a switch.
-        app.ws->active_motif_path = "data/system.def";
-        app.sp_label->setText("My Pack");
+        auto* screenpack = f.find<QLabel>("sp_label");
+        f.find<taviro::TopBar>("top_bar")->set_screenpack_name("My Pack");
         pick("ja");
-        QCOMPARE(app.sp_label->text(), QString("My Pack"));
+        QCOMPARE(screenpack->text(), QString("My Pack"));
+        f.find<taviro::TopBar>("top_bar")->set_screenpack_name(QString());
+        QCOMPARE(screenpack->text(), QString::fromUtf8("(未読込)"));
     }
 
     void settings_file_language_wins_over_the_system()
@@ -206,8 +223,8 @@ private slots:
         AppFixture f({.settings = "[ScreenPack]\nCurrent = data/system.def\nLifeBar = data/fight.def\n"
                                   "[StageNames]\n./stages\\dojo.def = Dojo\n = empty key\nx = \n"});
         auto& app = f.start();
-        QCOMPARE(app.current_motif, QString("data  (data/system.def)"));
-        QCOMPARE(app.default_motif, QString("(none)"));
+        QCOMPARE(f.find<QLabel>("current_motif")->text(), QString("data  (data/system.def)"));
+        QCOMPARE(f.find<QLabel>("default_motif")->text(), QString("(none)"));
         QCOMPARE(app.ws->stage_name_overrides.value("stages/dojo.def"), QString("Dojo"));
         QCOMPARE(app.ws->stage_name_overrides.size(), size_t(1));
         // No roster file was read: the stored names are kept.
@@ -239,7 +256,7 @@ private slots:
         QTRY_VERIFY(b.start_up_complete);
         QCOMPARE(b.ws->char_model->rows(), a.ws->char_model->rows());
         QCOMPARE(b.ws->stage_model->rows(), a.ws->stage_model->rows());
-        QCOMPARE(b.sp_model->rows(), a.sp_model->rows());
+        QCOMPARE(table_rows(later.find<QTreeView>("sp_tree")), table_rows(now.find<QTreeView>("sp_tree")));
         QCOMPARE(b.ws->char_launch_map, a.ws->char_launch_map);
         QCOMPARE(b.ws->char_choices_model->stringList(), a.ws->char_choices_model->stringList());
         QCOMPARE(b.tourney->participant_slots.size(), a.tourney->participant_slots.size());

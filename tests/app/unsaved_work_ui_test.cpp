@@ -183,7 +183,8 @@ private slots:
         QFile(engine + "/data/sp/system.def").open(QIODevice::WriteOnly);
         auto& app = f.start();
         QCOMPARE(QDir(app.ws->base_path), QDir(engine));
-        app.sp_tree->setCurrentIndex(app.sp_tree->model()->index(0, 0)); // through the table's filter
+        auto* screenpacks = f.find<QTreeView>("sp_tree");
+        screenpacks->setCurrentIndex(screenpacks->model()->index(0, 0));
         add_character(app);
 
         QVERIFY(QDir(engine).removeRecursively());

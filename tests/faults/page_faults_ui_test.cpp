@@ -23,12 +23,13 @@ namespace {
 
 const QString NEW_MOTIF = QStringLiteral("data/sp1/system.def");
 
-void select_screenpack(TaviroConfigurator& app, const QString& path)
+void select_screenpack(AppFixture& f, const QString& path)
 {
-    for (int r = 0; r < app.sp_model->rowCount(); ++r)
-        if (app.sp_model->cell(r, 1) == path)
-            app.sp_tree->selectionModel()->setCurrentIndex(app.sp_model->index(r, 0),
-                                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    auto* table = f.find<QTreeView>("sp_tree");
+    const QAbstractItemModel* model = table->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, 1).data().toString() == path)
+            table->selectionModel()->setCurrentIndex(model->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 } // namespace
@@ -109,7 +110,7 @@ private slots:
         write_fault_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
         const auto run = [&] {
-            select_screenpack(app, NEW_MOTIF);
+            select_screenpack(f, NEW_MOTIF);
             f.find<QPushButton>(action == QLatin1String("load") ? "btn_sp_load" : "btn_sp_default")->click();
         };
 

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeView>
 
 using namespace taviro_test;
 using taviro::t;
@@ -87,7 +88,8 @@ private slots:
         for (const QString& text : shown_texts(f.window.get()))
             if (english.contains(text.trimmed()) || english.contains(text.section(QStringLiteral("  "), 1).trimmed()))
                 left << text;
-        for (const QAbstractItemModel* model : std::initializer_list<const QAbstractItemModel*>{app.ws->char_model, app.ws->stage_model, app.sp_model})
+        for (const QAbstractItemModel* model : std::initializer_list<const QAbstractItemModel*>{app.ws->char_model, app.ws->stage_model,
+                                                                                               f.find<QTreeView>("sp_tree")->model()})
             for (int c = 0; c < model->columnCount(); ++c)
                 if (const QString h = model->headerData(c, Qt::Horizontal).toString(); english.contains(h))
                     left << h;

@@ -2,7 +2,9 @@
 
 #include "common/row_table_model.h"
 #include "screenpacks/preview_widget.h"
+#include "screenpacks/screenpacks_page.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -14,7 +16,6 @@
 #include <QTreeView>
 
 using namespace taviro_test;
-using taviro::TaviroConfigurator;
 
 namespace {
 
@@ -35,26 +36,65 @@ void standard_engine(AppFixture& f)
     f.engine_dir.write("data/sp1/fight.def", "[Info]\n");
 }
 
-int row_of(TaviroConfigurator& app, const QString& path)
+taviro::ScreenPacksPage& page(AppFixture& f)
 {
-    for (int r = 0; r < app.sp_model->rowCount(); ++r)
-        if (app.sp_model->cell(r, 1) == path)
+    return *f.find<taviro::ScreenPacksPage>("page_ScreenPacks");
+}
+
+QTreeView* table(AppFixture& f)
+{
+    return f.find<QTreeView>("sp_tree");
+}
+
+// The rows the table shows (Name, Path), in order.
+QList<QStringList> rows(AppFixture& f)
+{
+    const QAbstractItemModel* model = table(f)->model();
+    QList<QStringList> out;
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << QStringList{model->index(r, 0).data().toString(), model->index(r, 1).data().toString()};
+    return out;
+}
+
+int row_of(AppFixture& f, const QString& path)
+{
+    const QList<QStringList> all = rows(f);
+    for (int r = 0; r < all.size(); ++r)
+        if (all[r].value(1) == path)
             return r;
     return -1;
 }
 
-void select(TaviroConfigurator& app, const QString& path)
+void select(AppFixture& f, const QString& path)
 {
-    const int r = row_of(app, path);
+    const int r = row_of(f, path);
     QVERIFY2(r >= 0, qPrintable(path));
-    app.sp_tree->selectionModel()->setCurrentIndex(app.sp_model->index(r, 0),
-                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table(f)->selectionModel()->setCurrentIndex(table(f)->model()->index(r, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-int selected(TaviroConfigurator& app)
+int selected(AppFixture& f)
 {
-    const auto rows = app.sp_tree->selectionModel()->selectedRows();
+    const auto rows = table(f)->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+QString top_bar_name(AppFixture& f)
+{
+    return f.find<QLabel>("sp_label")->text();
+}
+
+// The title of the enlarged view a click on the preview box opens (the
+// preview file's name), after which the view is closed again.
+QString enlarged_file(AppFixture& f)
+{
+    QTest::mouseClick(f.find<taviro::PreviewCanvas>("sp_canvas"), Qt::LeftButton);
+    auto* window = f.find<QWidget>("sp_preview_window");
+    if (!window)
+        return {};
+    const QString title = window->windowTitle();
+    delete window;
+    return title;
 }
 
 QString canvas_placeholder(AppFixture& f)
@@ -77,8 +117,8 @@ private slots:
     {
         AppFixture f;
         standard_engine(f);
-        auto& app = f.start();
-        QCOMPARE(app.sp_model->rowCount(), 2); // the silent search of start-up
+        f.start();
+        QCOMPARE(rows(f).size(), 2); // the silent search of start-up
         QVERIFY(f.dialogs.boxes.empty());
         f.find<QPushButton>("btn_sp_auto")->click();
         const Box box = f.dialogs.single();
@@ -87,19 +127,19 @@ private slots:
         QCOMPARE(box.text, QString("Added: 0"));
         f.engine_dir.write("stages/pack/system.def", "");
         f.dialogs.clear();
-        app.auto_add_screenpacks();
+        f.find<QPushButton>("btn_sp_auto")->click();
         QCOMPARE(f.dialogs.single().text, QString("Added: 1"));
-        QCOMPARE(app.sp_model->row(2), QStringList({"pack", "stages/pack/system.def"}));
+        QCOMPARE(rows(f).value(2), QStringList({"pack", "stages/pack/system.def"}));
 
         AppOptions no_engine;
         no_engine.with_engine = false;
         no_engine.program_in_engine = false;
         AppFixture empty(no_engine);
-        auto& bare = empty.start();
-        bare.auto_add_screenpacks(true);
+        empty.start();
+        page(empty).auto_add_screenpacks(true);
         QVERIFY(empty.dialogs.boxes.empty());
-        bare.auto_add_screenpacks(false);
-        bare.add_screenpack();
+        empty.find<QPushButton>("btn_sp_auto")->click();
+        empty.find<QPushButton>("btn_sp_add")->click();
         QCOMPARE(empty.dialogs.boxes.size(), size_t(2));
         for (const Box& b : empty.dialogs.boxes) {
             QCOMPARE(b.kind, QString("warning"));
@@ -113,28 +153,29 @@ private slots:
     {
         AppFixture f;
         standard_engine(f);
-        auto& app = f.start();
+        f.start();
+        auto* add = f.find<QPushButton>("btn_sp_add");
         f.dialogs.open_file_answers = {f.engine_dir.file("data/sp1/system.def")};
-        app.add_screenpack();
+        add->click();
         QCOMPARE(f.dialogs.last_file_dialog.value(0), QString("Select system.def"));
         QCOMPARE(f.dialogs.last_file_dialog.value(2), QString("system.def (system.def);;DEF (*.def);;All (*.*)"));
-        QCOMPARE(app.sp_model->rowCount(), 2);
-        QCOMPARE(selected(app), row_of(app, "data/sp1/system.def"));
+        QCOMPARE(rows(f).size(), 2);
+        QCOMPARE(selected(f), row_of(f, "data/sp1/system.def"));
 
         // Another letter case is another path.
         f.dialogs.open_file_answers = {f.engine_dir.file("data/SP1/system.def")};
-        app.add_screenpack();
-        QCOMPARE(app.sp_model->rowCount(), 3);
-        QCOMPARE(app.sp_model->row(2), QStringList({"SP1", "data/SP1/system.def"}));
+        add->click();
+        QCOMPARE(rows(f).size(), 3);
+        QCOMPARE(rows(f).value(2), QStringList({"SP1", "data/SP1/system.def"}));
 
         TempDir outside;
         outside.write("mine/system.def", "");
         f.dialogs.open_file_answers = {outside.file("mine/system.def")};
-        app.add_screenpack();
-        QCOMPARE(app.sp_model->row(3), QStringList({"mine", QDir::toNativeSeparators(QFileInfo(outside.file("mine/system.def")).absoluteFilePath())}));
+        add->click();
+        QCOMPARE(rows(f).value(3), QStringList({"mine", QDir::toNativeSeparators(QFileInfo(outside.file("mine/system.def")).absoluteFilePath())}));
 
-        app.add_screenpack(); // cancelled
-        QCOMPARE(app.sp_model->rowCount(), 4);
+        add->click(); // cancelled
+        QCOMPARE(rows(f).size(), 4);
         QVERIFY(f.dialogs.boxes.empty());
     }
 
@@ -151,8 +192,8 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, title);
         AppFixture f;
-        auto& app = f.start();
-        app.sp_tree->clearSelection();
+        f.start();
+        table(f)->clearSelection();
         f.find<QPushButton>(button)->click();
         const Box box = f.dialogs.single();
         QCOMPARE(box.kind, QString("info"));
@@ -166,13 +207,13 @@ private slots:
         AppFixture f;
         standard_engine(f);
         auto& app = f.start();
-        select(app, "data/sp1/system.def");
+        select(f, "data/sp1/system.def");
         f.find<QPushButton>("btn_sp_load")->click();
         const Box box = f.dialogs.single();
         QCOMPARE(box.title, QString("Load"));
         QCOMPARE(box.text, QString("ScreenPack loaded and saved."));
         QCOMPARE(app.ws->active_motif_path.value_or(""), QString("data/sp1/system.def"));
-        QCOMPARE(app.sp_label->text(), QString("sp1"));
+        QCOMPARE(top_bar_name(f), QString("sp1"));
         QCOMPARE(f.find<QLabel>("current_motif")->text(), QString("sp1  (data/sp1/system.def)"));
         QCOMPARE(f.find<QLineEdit>("lifebar_entry")->text(), QString("data/sp1/fight.def"));
         const QByteArray ini = f.engine_dir.read("save/config.ini");
@@ -183,9 +224,8 @@ private slots:
 
         // A lifebar already typed is kept; a double-click loads too.
         f.find<QLineEdit>("lifebar_entry")->setText("custom/fight.def");
-        const int data_row = row_of(app, "data/system.def");
-        select(app, "data/system.def");
-        emit app.sp_tree->doubleClicked(app.sp_model->index(data_row, 0));
+        select(f, "data/system.def");
+        emit table(f)->doubleClicked(table(f)->model()->index(row_of(f, "data/system.def"), 0));
         QCOMPARE(app.ws->active_motif_path.value_or(""), QString("data/system.def"));
         QVERIFY(f.engine_dir.read("save/config.ini").contains("LifeBar = custom/fight.def"));
         QVERIFY(f.engine_dir.read("save/config.ini").contains("Motif = data/system.def"));
@@ -196,19 +236,22 @@ private slots:
         AppFixture f;
         standard_engine(f);
         auto& app = f.start();
-        select(app, "data/sp1/system.def");
-        app.set_default_screenpack();
+        auto* set_default = f.find<QPushButton>("btn_sp_default");
+        select(f, "data/sp1/system.def");
+        set_default->click();
         QCOMPARE(f.dialogs.single().text, QString("Default ScreenPack set and saved."));
         QCOMPARE(app.ws->default_motif_path.value_or(""), QString("data/sp1/system.def"));
         QCOMPARE(app.ws->active_motif_path.value_or(""), QString("data/sp1/system.def"));
         QCOMPARE(f.find<QLineEdit>("lifebar_entry")->text(), QString()); // no lifebar fill here
-        QCOMPARE(app.sp_label->text(), QString("sp1"));
+        QCOMPARE(top_bar_name(f), QString("sp1"));
+        QCOMPARE(f.find<QLabel>("current_motif")->text(), QString("sp1  (data/sp1/system.def)"));
 
-        select(app, "data/system.def");
-        app.set_default_screenpack();
+        select(f, "data/system.def");
+        set_default->click();
         QCOMPARE(f.find<QLabel>("default_motif")->text(), QString("data  (data/system.def)"));
         QCOMPARE(app.ws->active_motif_path.value_or(""), QString("data/sp1/system.def"));
-        QCOMPARE(app.sp_label->text(), QString("sp1"));
+        QCOMPARE(top_bar_name(f), QString("sp1"));
+        QCOMPARE(f.find<QLabel>("current_motif")->text(), QString("sp1  (data/sp1/system.def)"));
         QVERIFY(f.engine_dir.read("save/config.ini").contains("Motif = data/sp1/system.def"));
     }
 
@@ -218,27 +261,26 @@ private slots:
         standard_engine(f);
         write_image(f.engine_dir, "data/sp1/preview.png", {40, 30}, "PNG");
         auto& app = f.start();
-        select(app, "data/system.def");
-        app.set_default_screenpack();
-        select(app, "data/sp1/system.def");
-        app.load_screenpack();
+        select(f, "data/system.def");
+        f.find<QPushButton>("btn_sp_default")->click();
+        select(f, "data/sp1/system.def");
+        f.find<QPushButton>("btn_sp_load")->click();
         const QByteArray ini = f.engine_dir.read("save/config.ini");
-        QVERIFY(app._sp_preview_path.has_value());
+        QCOMPARE(canvas_image_size(f), QSize(40, 30));
         f.dialogs.clear();
 
-        app.delete_screenpack();
+        f.find<QPushButton>("btn_sp_delete")->click();
         QVERIFY(f.dialogs.boxes.empty());
-        QCOMPARE(app.sp_model->rowCount(), 1);
+        QCOMPARE(rows(f), QList<QStringList>{QStringList({"data", "data/system.def"})});
         QVERIFY(!app.ws->active_motif_path.has_value());
-        QCOMPARE(app.sp_label->text(), QString("(not loaded)"));
+        QCOMPARE(top_bar_name(f), QString("(not loaded)"));
         QCOMPARE(f.find<QLabel>("current_motif")->text(), QString("(none)"));
         QCOMPARE(app.ws->default_motif_path.value_or(""), QString("data/system.def"));
         QCOMPARE(f.engine_dir.read("save/config.ini"), ini);
         QVERIFY(!f.engine_dir.read("configurator/Taviro_Configurator.ini").contains("Current = data/sp1"));
         // The preview went with the row.
-        QVERIFY(!app._sp_preview_path.has_value());
         QCOMPARE(canvas_image_size(f), QSize());
-        app.enlarge_sp_preview();
+        QCOMPARE(enlarged_file(f), QString());
         QCOMPARE(f.dialogs.single().text, QString("No preview image available."));
     }
 
@@ -264,11 +306,28 @@ private slots:
         AppFixture f(options);
         f.engine_dir.write("data/system.def", "");
         f.engine_dir.write("data/sp1/system.def", "");
-        auto& app = f.start();
-        QCOMPARE(app.sp_label->text(), label);
+        f.start();
+        QCOMPARE(top_bar_name(f), label);
         QCOMPARE(f.find<QLabel>("current_motif")->text(), current);
-        const int want = selected_row < 0 ? -1 : row_of(app, "data/sp1/system.def");
-        QCOMPARE(selected(app), want);
+        const int want = selected_row < 0 ? -1 : row_of(f, "data/sp1/system.def");
+        QCOMPARE(selected(f), want);
+    }
+
+    void page_follows_a_language_switch()
+    {
+        AppOptions options;
+        options.settings = "[ScreenPack]\nCurrent = packs/gone/system.def\n";
+        AppFixture f(options);
+        f.start();
+        auto* languages = f.find<QComboBox>("lang_combo");
+        languages->setCurrentIndex(languages->findData(QStringLiteral("es")));
+        emit languages->activated(languages->currentIndex());
+        QCOMPARE(f.find<QLabel>("lbl_current_sp")->text(), QString("Actual:"));
+        QCOMPARE(f.find<QLabel>("sp_preview_hint")->text(), QString("Clic para ampliar"));
+        QCOMPARE(f.find<QLabel>("default_motif")->text(), QString("(ninguno)"));
+        // A chosen screenpack keeps its name in every language.
+        QCOMPARE(f.find<QLabel>("current_motif")->text(), QString("gone  (packs/gone/system.def)"));
+        QCOMPARE(top_bar_name(f), QString("gone"));
     }
 
     void browse_lifebar_records_the_choice()
@@ -294,9 +353,9 @@ private slots:
         AppFixture f;
         standard_engine(f);
         f.engine_dir.mkdir("save/config.ini"); // cannot be written
-        auto& app = f.start();
-        select(app, "data/sp1/system.def");
-        app.load_screenpack();
+        f.start();
+        select(f, "data/sp1/system.def");
+        f.find<QPushButton>("btn_sp_load")->click();
         const Box box = f.dialogs.single();
         QCOMPARE(box.kind, QString("error"));
         QCOMPARE(box.title, QString("Error"));
@@ -328,18 +387,18 @@ private slots:
         write_image(f.engine_dir, "data/sp1/logo.png", {10, 10}, "PNG");
         write_image(f.engine_dir, "data/jpg/preview.jpg", {50, 40}, "JPEG");
         f.engine_dir.write("data/none/preview.jpeg", "not tried");
-        auto& app = f.start();
-        QVERIFY(app.sp_image_support);
-        select(app, "data/sp1/system.def");
+        f.start();
+        select(f, "data/sp1/system.def");
         QCOMPARE(canvas_image_size(f), QSize(176, 117));
-        QCOMPARE(QFileInfo(app._sp_preview_path.value_or("")).fileName(), QString("preview.png"));
-        QVERIFY(app.sp_photo.pixelColor(88, 58).blue() > 150);
-        select(app, "data/jpg/system.def");
+        QVERIFY(f.find<taviro::PreviewCanvas>("sp_canvas")->image().pixelColor(88, 58).blue() > 150);
+        QCOMPARE(enlarged_file(f), QString("preview.png"));
+        select(f, "data/jpg/system.def");
         QCOMPARE(canvas_image_size(f), QSize(50, 40)); // small images keep their size
-        select(app, "data/none/system.def");
+        QCOMPARE(enlarged_file(f), QString("preview.jpg"));
+        QVERIFY(f.dialogs.boxes.empty());
+        select(f, "data/none/system.def");
         QCOMPARE(canvas_image_size(f), QSize());
-        QVERIFY(!app._sp_preview_path.has_value());
-        app.enlarge_sp_preview();
+        QCOMPARE(enlarged_file(f), QString());
         QCOMPARE(f.dialogs.single().title, QString("Preview"));
         QCOMPARE(f.dialogs.single().text, QString("No preview image available."));
     }
@@ -349,12 +408,11 @@ private slots:
         AppFixture f;
         standard_engine(f);
         write_image(f.engine_dir, "data/sp1/logo.png", {30, 30}, "PNG");
-        auto& app = f.start();
-        app.sp_image_support = false;
-        select(app, "data/sp1/system.def");
+        f.start();
+        page(f).set_image_support(false);
+        select(f, "data/sp1/system.def");
         QCOMPARE(canvas_placeholder(f), QString("preview.png"));
         QCOMPARE(canvas_image_size(f), QSize());
-        QCOMPARE(QFileInfo(app._sp_preview_path.value_or("")).fileName(), QString("logo.png"));
         f.find<taviro::PreviewCanvas>("sp_canvas")->setFocus();
         QTest::mouseClick(f.find<taviro::PreviewCanvas>("sp_canvas"), Qt::LeftButton);
         const Box box = f.dialogs.single();
@@ -362,6 +420,9 @@ private slots:
         QCOMPARE(box.title, QString("Preview"));
         QVERIFY(box.text.contains("image libraries"));
         QVERIFY(!f.find<QWidget>("sp_preview_window"));
+        // The file the placeholder stands for is the one found.
+        page(f).set_image_support(true);
+        QCOMPARE(enlarged_file(f), QString("logo.png"));
     }
 
     void enlarged_view_shrinks_to_fit_data()
@@ -380,15 +441,14 @@ private slots:
         AppFixture f;
         standard_engine(f);
         write_image(f.engine_dir, "data/sp1/preview.png", image, "PNG");
-        auto& app = f.start();
-        select(app, "data/sp1/system.def");
-        app.enlarge_sp_preview();
+        f.start();
+        select(f, "data/sp1/system.def");
+        QTest::mouseClick(f.find<taviro::PreviewCanvas>("sp_canvas"), Qt::LeftButton);
         QVERIFY(f.dialogs.boxes.empty());
         auto* window = f.find<QWidget>("sp_preview_window");
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QString("preview.png"));
         QVERIFY(window->isWindow());
-        QCOMPARE(app.sp_photo_large.size(), shown);
         QCOMPARE(window->findChild<QLabel*>("sp_preview_image")->pixmap().size(), shown);
         window->findChild<QPushButton*>("btn_sp_preview_close")->click();
         QTRY_VERIFY(!f.find<QWidget>("sp_preview_window"));
@@ -399,23 +459,25 @@ private slots:
         AppFixture f;
         standard_engine(f);
         write_image(f.engine_dir, "data/sp1/preview.png", {64, 64}, "PNG");
-        auto& app = f.start();
-        select(app, "data/sp1/system.def");
-        QVERIFY(app._sp_preview_path.has_value());
+        f.start();
+        select(f, "data/sp1/system.def");
+        QCOMPARE(canvas_image_size(f), QSize(64, 64));
         // Keep the header, lose the pixel data.
         const QByteArray whole = f.engine_dir.read("data/sp1/preview.png");
         f.engine_dir.write("data/sp1/preview.png", whole.left(40));
-        app.enlarge_sp_preview();
+        page(f).enlarge_sp_preview();
         const Box box = f.dialogs.single();
         QCOMPARE(box.kind, QString("error"));
         QCOMPARE(box.title, QString("Error"));
         QVERIFY(!box.text.isEmpty());
         QVERIFY(!f.find<QWidget>("sp_preview_window"));
-        // In the box the same file shows nothing.
-        app.sp_tree->clearSelection();
-        select(app, "data/sp1/system.def");
+        // In the box the same file shows nothing, and is no preview file.
+        table(f)->clearSelection();
+        select(f, "data/sp1/system.def");
         QCOMPARE(canvas_image_size(f), QSize());
-        QVERIFY(!app._sp_preview_path.has_value());
+        f.dialogs.clear();
+        QCOMPARE(enlarged_file(f), QString());
+        QCOMPARE(f.dialogs.single().text, QString("No preview image available."));
     }
 };
 
