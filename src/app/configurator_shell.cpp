@@ -6,6 +6,7 @@
 #include "app/engine_launcher.h"
 #include "app/workspace.h"
 #include "engine_config/video_settings_page.h"
+#include "versus/quick_versus_page.h"
 #include "app/palette.h"
 #include "app/resize_watcher_widget.h"
 #include "app/settings_file.h"
@@ -125,7 +126,7 @@ void TaviroConfigurator::complete_start_up()
         tourney->update_slot_visibility();
         // Load All fills the music list; without an engine folder it does not run.
         if (ws->base_path.isEmpty())
-            refresh_music_list(true);
+            versus_page->refresh_music_list(true);
     }
     if (!ws->base_path.isEmpty())
         load_all(true);
@@ -246,7 +247,12 @@ void TaviroConfigurator::build_ui()
     content_layout->setSpacing(0);
     outer->addWidget(content, 1);
 
-    build_quick_versus_page();
+    versus_page = new QuickVersusPage(page_context(), content);
+    pages.insert(QStringLiteral("Quick Versus"), versus_page);
+    connect(versus_page, &QuickVersusPage::guide_requested, this, [this](const QString& title, const QString& body) { _guide(title, body); });
+    // With a deferred start-up the music list is filled once, after the first paint.
+    if (!start_up_deferred)
+        versus_page->refresh_music_list(true);
     build_characters_page();
     build_stages_page();
     build_screenpacks_page();
@@ -370,7 +376,7 @@ void TaviroConfigurator::switch_tab(const QString& name)
     style_nav_buttons();
     if (name == QLatin1String("Quick Versus") || name == QLatin1String("Tournament")) {
         refresh_character_dropdowns();
-        refresh_music_list(false);
+        versus_page->refresh_music_list(false);
     }
     if (name == QLatin1String("ScreenPacks"))
         restore_screenpack_ui();
@@ -383,6 +389,11 @@ void TaviroConfigurator::switch_tab(const QString& name)
 PageContext TaviroConfigurator::page_context()
 {
     return PageContext{root, dialogs, *ws, *launcher, rng};
+}
+
+QString TaviroConfigurator::diff_var() const
+{
+    return versus_page->diff_var();
 }
 
 void TaviroConfigurator::top_action(const QString& action)
@@ -549,7 +560,7 @@ void TaviroConfigurator::load_all(bool silent)
     auto_add_screenpacks(true, &tree);
     restore_screenpack_ui();
     refresh_character_dropdowns();
-    refresh_music_list(true, &tree);
+    versus_page->refresh_music_list(true, &tree);
     save_settings();
     if (!silent)
         dialogs.info(root, t(QStringLiteral("load_all")), t(QStringLiteral("loaded")));

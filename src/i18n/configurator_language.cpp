@@ -55,7 +55,6 @@ void TaviroConfigurator::apply_language()
     if (lang_combo)
         lang_combo->setAccessibleName(t(QStringLiteral("language_box")));
     relabel_screenpacks_page();
-    relabel_quick_versus_page();
     relabel_roster_pages();
     if (tourney)
         tourney->refresh_ui_language();
