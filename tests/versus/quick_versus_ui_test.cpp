@@ -353,6 +353,33 @@ private slots:
         QCOMPARE(f.dialogs.boxes.size(), size_t(0));
     }
 
+    void stage_box_follows_the_stage_choices_and_keeps_its_text()
+    {
+        AppFixture f;
+        write_roster(f.engine_dir);
+        auto& app = f.start();
+        Versus v(f);
+        QComboBox* stage = v.combo("stage_combo");
+        QCOMPARE(items(stage), QStringList({"random", "Moonlit Dojo  |  stages/dojo.def", "Quiet Field  |  stages/quiet.def"}));
+
+        // A stage added to the roster shows after Load All; typed text stays.
+        stage->setEditText("stages/typed.def");
+        f.engine_dir.write("data/select.def", "[Characters]\nchars/kfm/kfm.def\n\n"
+                                              "[ExtraStages]\nstages/dojo.def\nstages/quiet.def\nstages/pier.def\n");
+        f.engine_dir.write("stages/pier.def", "[Info]\nname = \"Night Pier\"\n");
+        app.load_all(true);
+        QCOMPARE(items(stage), QStringList({"random", "Moonlit Dojo  |  stages/dojo.def", "Quiet Field  |  stages/quiet.def",
+                                            "Night Pier  |  stages/pier.def"}));
+        QCOMPARE(stage->currentText(), QString("stages/typed.def"));
+
+        // A picked entry stays picked when the page is shown again.
+        pick(stage, "Night Pier  |  stages/pier.def");
+        app.switch_tab("Characters");
+        app.switch_tab("Quick Versus");
+        QCOMPARE(stage->currentText(), QString("Night Pier  |  stages/pier.def"));
+        QCOMPARE(stage->currentIndex(), 3);
+    }
+
     void music_list_follows_sound_files_stage_music_and_browse()
     {
         AppFixture f;
