@@ -7,6 +7,7 @@
 #include "app/workspace.h"
 #include "engine_config/video_settings_page.h"
 #include "screenpacks/screenpacks_page.h"
+#include "versus/quick_versus_page.h"
 #include "app/palette.h"
 #include "app/bottom_bar_widget.h"
 #include "app/top_bar_widget.h"
@@ -124,7 +125,7 @@ void TaviroConfigurator::complete_start_up()
         tourney->update_slot_visibility();
         // Load All fills the music list; without an engine folder it does not run.
         if (ws->base_path.isEmpty())
-            refresh_music_list(true);
+            versus_page->refresh_music_list(true);
     }
     if (!ws->base_path.isEmpty())
         load_all(true);
@@ -179,7 +180,12 @@ void TaviroConfigurator::build_ui()
     content_layout->setSpacing(0);
     outer->addWidget(content, 1);
 
-    build_quick_versus_page();
+    versus_page = new QuickVersusPage(page_context(), content);
+    pages.insert(QStringLiteral("Quick Versus"), versus_page);
+    connect(versus_page, &QuickVersusPage::guide_requested, this, [this](const QString& title, const QString& body) { _guide(title, body); });
+    // With a deferred start-up the music list is filled once, after the first paint.
+    if (!start_up_deferred)
+        versus_page->refresh_music_list(true);
     build_characters_page();
     build_stages_page();
     screenpacks_page_ = new ScreenPacksPage(page_context(), content);
@@ -231,7 +237,7 @@ void TaviroConfigurator::switch_tab(const QString& name)
     top_bar->set_current_page(name);
     if (name == QLatin1String("Quick Versus") || name == QLatin1String("Tournament")) {
         refresh_character_dropdowns();
-        refresh_music_list(false);
+        versus_page->refresh_music_list(false);
     }
     if (name == QLatin1String("ScreenPacks"))
         screenpacks_page_->restore_screenpack_ui();
@@ -244,6 +250,11 @@ void TaviroConfigurator::switch_tab(const QString& name)
 PageContext TaviroConfigurator::page_context()
 {
     return PageContext{root, dialogs, *ws, *launcher, rng};
+}
+
+QString TaviroConfigurator::diff_var() const
+{
+    return versus_page->diff_var();
 }
 
 bool TaviroConfigurator::launch_engine(const QStringList& args, bool report_errors)
@@ -401,7 +412,7 @@ void TaviroConfigurator::load_all(bool silent)
     screenpacks_page_->auto_add_screenpacks(true, &tree);
     screenpacks_page_->restore_screenpack_ui();
     refresh_character_dropdowns();
-    refresh_music_list(true, &tree);
+    versus_page->refresh_music_list(true, &tree);
     save_settings();
     if (!silent)
         dialogs.info(root, t(QStringLiteral("load_all")), t(QStringLiteral("loaded")));

@@ -51,8 +51,8 @@ class EngineLauncher;
 class RosterResolver;
 class TreeListing;
 class TournamentManager;
-class PlayerSlot;
 class ScreenPacksPage;
+class QuickVersusPage;
 
 inline constexpr char APP_TITLE_BASE[] = "Taviro Configurator for Windows by Quillmoor \u2013 v1.0";
 
@@ -94,7 +94,7 @@ public:
     // Does nothing while an engine it started is still running.
     bool launch_engine(const QStringList& args, bool report_errors = true);
     // --- The engine started by START, Play or Preview (src/app/configurator_engine_runs.cpp)
-    // START shows a running match and Play and Preview rest while one runs.
+    // Play rests while an engine runs.
     void update_launch_buttons();
     // What the pages share, and the one engine launcher.
     Workspace* ws = nullptr;
@@ -219,53 +219,15 @@ public:
     // What every page is built from.
     PageContext page_context();
 
-    // --- Quick Versus (src/versus/)
-    void build_quick_versus_page();
-    // `optional` is true for the second to fourth slot of a team.
-    PlayerSlot* make_player_slot(QWidget* parent, const QString& name, bool optional = false);
-    void on_team_mode_change();
-    void new_match();
-    void start_match();
-    void preview_stage();
-    // `tree`: a listing of the engine folder taken by Load All.
-    QStringList list_sound_files(const TreeListing* tree = nullptr) const;
-    void refresh_music_list(bool prefer_default = true, const TreeListing* tree = nullptr);
-    QString parse_stage_music(const QString& stage_text) const;
-    void on_stage_selected_for_music();
-    void browse_music();
-    // Empty optional: no music (Music off); empty text: the engine's default.
-    std::optional<QString> resolve_music_for_launch() const;
-    void relabel_quick_versus_page();
-    // The text of the difficulty spin box (also read by the tournament).
+    // --- Quick Versus (src/versus/quick_versus_page.h)
+    // The Quick Versus page's difficulty text (the tournament's computer level).
     QString diff_var() const;
-    QString team_mode_var() const;
-    QString stage_var() const;
-    QString music_var() const;
-    QString rounds_var() const;
-    QString time_var() const;
-    // Slots in page order P1, P3, P5, P7, P2, P4, P6, P8; slot_frames are the
-    // same widgets seen as frames.
-    std::vector<PlayerSlot*> p_slots;
-    std::vector<QFrame*> slot_frames;
-    QGroupBox* team1 = nullptr;
-    QGroupBox* team2 = nullptr;
-    QComboBox* team_mode_combo = nullptr;
-    QComboBox* rounds_combo = nullptr;
-    QComboBox* time_combo = nullptr;
-    QComboBox* music_combo = nullptr;
-    QComboBox* stage_combo = nullptr;
-    // Free-text spin box (src/versus/player_slot_widget.h): a typed 12 stays 12.
-    class FreeSpinBox* diff_spin = nullptr;
-    QCheckBox* music_chk = nullptr;
-    QCheckBox* sound_chk = nullptr;
-    QCheckBox* joy_chk = nullptr;
-    QCheckBox* lifebars_chk = nullptr;
-    QCheckBox* network_cb = nullptr;
 
 private:
     TopBar* top_bar = nullptr;
     class BottomBar* bottom_bar = nullptr;
     ScreenPacksPage* screenpacks_page_ = nullptr;
+    QuickVersusPage* versus_page = nullptr;
 };
 
 } // namespace taviro

@@ -290,23 +290,8 @@ void TaviroConfigurator::refresh_character_dropdowns()
             box->setCurrentText(text);
     }
 
-    if (stage_combo) {
-        // A plain string list model: refilling it costs far less than
-        // clearing and adding items one by one.
-        auto* stage_list = qobject_cast<QStringListModel*>(stage_combo->model());
-        if (!stage_list) {
-            stage_list = new QStringListModel(stage_combo);
-            stage_combo->setModel(stage_list);
-        }
-        const QSignalBlocker block(stage_combo);
-        const QString text = stage_combo->currentText();
-        stage_list->setStringList(ws->stage_choices);
-        const int index = stage_combo->findText(text);
-        if (index >= 0)
-            stage_combo->setCurrentIndex(index);
-        else if (stage_combo->isEditable())
-            stage_combo->setEditText(text);
-    }
+    // The stage boxes follow the choices themselves.
+    emit ws->choices_changed();
     if (tourney)
         tourney->refresh_dropdowns(built.choices);
 }

@@ -20,7 +20,6 @@ namespace taviro {
 
 void TaviroConfigurator::apply_language()
 {
-    relabel_quick_versus_page();
     relabel_roster_pages();
     if (tourney)
         tourney->refresh_ui_language();

@@ -1,9 +1,11 @@
 // The Quick Versus page: two team boxes of four player slots around the "VS"
 // sign, and the bottom panel with the match options, toggles, stage and START.
-#include "app/taviro_configurator.h"
+#include "versus/quick_versus_page.h"
 
+#include "app/engine_launcher.h"
 #include "app/palette.h"
 #include "app/resize_watcher_widget.h"
+#include "app/workspace.h"
 #include "i18n/netplay_guides.h"
 #include "i18n/translations.h"
 #include "versus/music_selector.h"
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,6 +24,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace taviro {
@@ -34,22 +38,30 @@ constexpr int SLOT_PLAYERS[8] = {1, 3, 5, 7, 2, 4, 6, 8};
 
 } // namespace
 
-PlayerSlot* TaviroConfigurator::make_player_slot(QWidget* parent, const QString& name, bool optional)
+QuickVersusPage::QuickVersusPage(const PageContext& context, QWidget* parent)
+    : QWidget(parent)
+    , context_(context)
 {
-    const int player = name.mid(1).toInt();
-    const QString background = parent->property("team_background").toString();
-    auto* slot = new PlayerSlot(player, optional, background, ws->char_choices_model, parent);
-    if (parent->layout())
-        parent->layout()->addWidget(slot);
+    build();
+    relabel();
+    connect_controls();
+    on_team_mode_change();
+}
+
+PlayerSlot* QuickVersusPage::make_player_slot(QGroupBox* team, int player, bool optional)
+{
+    const QString background = team->property("team_background").toString();
+    auto* slot = new PlayerSlot(player, optional, background, context_.workspace.char_choices_model, team);
+    team->layout()->addWidget(slot);
     return slot;
 }
 
-void TaviroConfigurator::build_quick_versus_page()
+void QuickVersusPage::build()
 {
-    auto* page = new QFrame(content);
-    page->setObjectName(QStringLiteral("page_QuickVersus"));
-    page->setStyleSheet(QStringLiteral("#page_QuickVersus { background: %1; }").arg(QLatin1String(BG_DARK)));
-    pages.insert(QStringLiteral("Quick Versus"), page);
+    QWidget* page = this;
+    setObjectName(QStringLiteral("page_QuickVersus"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#page_QuickVersus { background: %1; }").arg(QLatin1String(BG_DARK)));
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(14, 8, 14, 10);
     outer->setSpacing(10);
@@ -57,8 +69,8 @@ void TaviroConfigurator::build_quick_versus_page()
     // Upper area: team 1, the VS sign, team 2.
     auto* upper = new QHBoxLayout();
     upper->setSpacing(8);
-    team1 = team_box(page, QStringLiteral("team1"), BLUE, "#3a7bd5");
-    team2 = team_box(page, QStringLiteral("team2"), RED, "#c0392b");
+    team1_ = team_box(page, QStringLiteral("team1"), BLUE, "#3a7bd5");
+    team2_ = team_box(page, QStringLiteral("team2"), RED, "#c0392b");
 
     auto* vs = new QLabel(QStringLiteral("VS"), page);
     vs->setObjectName(QStringLiteral("vs_sign"));
@@ -72,22 +84,17 @@ void TaviroConfigurator::build_quick_versus_page()
     glow->setOffset(0, 0);
     vs->setGraphicsEffect(glow);
 
-    upper->addWidget(team1, 1);
+    upper->addWidget(team1_, 1);
     upper->addWidget(vs, 0, Qt::AlignCenter);
-    upper->addWidget(team2, 1);
+    upper->addWidget(team2_, 1);
     outer->addLayout(upper, 1);
 
-    p_slots.clear();
-    slot_frames.clear();
-    for (int i = 0; i < 8; ++i) {
-        QGroupBox* box = i < 4 ? team1 : team2;
-        PlayerSlot* slot = make_player_slot(box, QStringLiteral("P%1").arg(SLOT_PLAYERS[i]), i % 4 != 0);
-        p_slots.push_back(slot);
-        slot_frames.push_back(slot);
-    }
+    p_slots_.clear();
+    for (int i = 0; i < 8; ++i)
+        p_slots_.push_back(make_player_slot(i < 4 ? team1_ : team2_, SLOT_PLAYERS[i], i % 4 != 0));
     // Slots keep their places at the top of each box whatever is hidden.
-    static_cast<QVBoxLayout*>(team1->layout())->addWidget(new WatermarkLabel(QStringLiteral("1P"), team1), 1);
-    static_cast<QVBoxLayout*>(team2->layout())->addWidget(new WatermarkLabel(QStringLiteral("2P"), team2), 1);
+    static_cast<QVBoxLayout*>(team1_->layout())->addWidget(new WatermarkLabel(QStringLiteral("1P"), team1_), 1);
+    static_cast<QVBoxLayout*>(team2_->layout())->addWidget(new WatermarkLabel(QStringLiteral("2P"), team2_), 1);
 
     // Bottom panel.
     auto* panel = new QFrame(page);
@@ -105,36 +112,36 @@ void TaviroConfigurator::build_quick_versus_page()
     auto* options = new QGridLayout();
     options->setHorizontalSpacing(8);
     options->setVerticalSpacing(3);
-    auto* lbl_music = caption(panel, QStringLiteral("lbl_music"), 9);
-    music_combo = combo_box(panel, QStringLiteral("music_combo"), true, 28, {default_music_entry()});
-    music_combo->setMinimumWidth(char_width(music_combo, 12));
-    auto* btn_music_browse = flat_button(panel, QStringLiteral("btn_music_browse"), "#444");
-    auto* lbl_team_mode = caption(panel, QStringLiteral("lbl_team_mode"), 9);
-    auto* lbl_diff = caption(panel, QStringLiteral("lbl_diff"), 9);
-    auto* lbl_rounds = caption(panel, QStringLiteral("lbl_rounds"), 9);
-    auto* lbl_time = caption(panel, QStringLiteral("lbl_time"), 9);
-    team_mode_combo = combo_box(panel, QStringLiteral("team_mode_combo"), false, 12,
-                                  {QStringLiteral("Single"), QStringLiteral("Simul"), QStringLiteral("Tag"), QStringLiteral("Turns")});
-    diff_spin = new FreeSpinBox(1, 8, 1, 4, panel);
-    diff_spin->setObjectName(QStringLiteral("diff_spin"));
-    diff_spin->set_width_chars(5);
-    rounds_combo = combo_box(panel, QStringLiteral("rounds_combo"), true, 6,
-                               {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
-    rounds_combo->setCurrentText(QStringLiteral("2"));
-    time_combo = combo_box(panel, QStringLiteral("time_combo"), true, 6,
-                             {QStringLiteral("30"), QStringLiteral("60"), QStringLiteral("90"), QStringLiteral("99")});
-    time_combo->setCurrentText(QStringLiteral("99"));
-    options->addWidget(lbl_music, 0, 0, 1, 4);
-    options->addWidget(music_combo, 1, 0, 1, 3);
-    options->addWidget(btn_music_browse, 1, 3);
-    options->addWidget(lbl_team_mode, 2, 0);
-    options->addWidget(lbl_diff, 2, 1);
-    options->addWidget(lbl_rounds, 2, 2);
-    options->addWidget(lbl_time, 2, 3);
-    options->addWidget(team_mode_combo, 3, 0);
-    options->addWidget(diff_spin, 3, 1);
-    options->addWidget(rounds_combo, 3, 2);
-    options->addWidget(time_combo, 3, 3);
+    lbl_music_ = caption(panel, QStringLiteral("lbl_music"), 9);
+    music_combo_ = combo_box(panel, QStringLiteral("music_combo"), true, 28, {default_music_entry()});
+    music_combo_->setMinimumWidth(char_width(music_combo_, 12));
+    btn_music_browse_ = flat_button(panel, QStringLiteral("btn_music_browse"), "#444");
+    lbl_team_mode_ = caption(panel, QStringLiteral("lbl_team_mode"), 9);
+    lbl_diff_ = caption(panel, QStringLiteral("lbl_diff"), 9);
+    lbl_rounds_ = caption(panel, QStringLiteral("lbl_rounds"), 9);
+    lbl_time_ = caption(panel, QStringLiteral("lbl_time"), 9);
+    team_mode_combo_ = combo_box(panel, QStringLiteral("team_mode_combo"), false, 12,
+                                 {QStringLiteral("Single"), QStringLiteral("Simul"), QStringLiteral("Tag"), QStringLiteral("Turns")});
+    diff_spin_ = new FreeSpinBox(1, 8, 1, 4, panel);
+    diff_spin_->setObjectName(QStringLiteral("diff_spin"));
+    diff_spin_->set_width_chars(5);
+    rounds_combo_ = combo_box(panel, QStringLiteral("rounds_combo"), true, 6,
+                              {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
+    rounds_combo_->setCurrentText(QStringLiteral("2"));
+    time_combo_ = combo_box(panel, QStringLiteral("time_combo"), true, 6,
+                            {QStringLiteral("30"), QStringLiteral("60"), QStringLiteral("90"), QStringLiteral("99")});
+    time_combo_->setCurrentText(QStringLiteral("99"));
+    options->addWidget(lbl_music_, 0, 0, 1, 4);
+    options->addWidget(music_combo_, 1, 0, 1, 3);
+    options->addWidget(btn_music_browse_, 1, 3);
+    options->addWidget(lbl_team_mode_, 2, 0);
+    options->addWidget(lbl_diff_, 2, 1);
+    options->addWidget(lbl_rounds_, 2, 2);
+    options->addWidget(lbl_time_, 2, 3);
+    options->addWidget(team_mode_combo_, 3, 0);
+    options->addWidget(diff_spin_, 3, 1);
+    options->addWidget(rounds_combo_, 3, 2);
+    options->addWidget(time_combo_, 3, 3);
     options->setRowMinimumHeight(1, 28);
     options->setRowStretch(4, 1);
     panel_row->addLayout(options);
@@ -149,24 +156,23 @@ void TaviroConfigurator::build_quick_versus_page()
         check->setChecked(true);
         check->setCursor(Qt::PointingHandCursor);
         toggles->addWidget(check);
-        w.insert(name, check);
         return check;
     };
-    music_chk = make_toggle(QStringLiteral("chk_music"));
-    sound_chk = make_toggle(QStringLiteral("chk_sound"));
-    joy_chk = make_toggle(QStringLiteral("chk_joy"));
-    lifebars_chk = make_toggle(QStringLiteral("chk_lifebars"));
+    music_chk_ = make_toggle(QStringLiteral("chk_music"));
+    sound_chk_ = make_toggle(QStringLiteral("chk_sound"));
+    joy_chk_ = make_toggle(QStringLiteral("chk_joy"));
+    lifebars_chk_ = make_toggle(QStringLiteral("chk_lifebars"));
     auto* net_row = new QHBoxLayout();
     net_row->setSpacing(6);
-    network_cb = new QCheckBox(panel);
-    network_cb->setObjectName(QStringLiteral("network_cb"));
-    network_cb->setChecked(false);
-    network_cb->setEnabled(false); // online play is set up inside the engine, see the guides
-    auto* btn_net_guide = flat_button(panel, QStringLiteral("btn_net_guide"), "#444", 8);
-    auto* btn_taviro_net = flat_button(panel, QStringLiteral("btn_taviro_net"), "#555", 8);
-    net_row->addWidget(network_cb);
-    net_row->addWidget(btn_net_guide);
-    net_row->addWidget(btn_taviro_net);
+    network_cb_ = new QCheckBox(panel);
+    network_cb_->setObjectName(QStringLiteral("network_cb"));
+    network_cb_->setChecked(false);
+    network_cb_->setEnabled(false); // online play is set up inside the engine, see the guides
+    btn_net_guide_ = flat_button(panel, QStringLiteral("btn_net_guide"), "#444", 8);
+    btn_taviro_net_ = flat_button(panel, QStringLiteral("btn_taviro_net"), "#555", 8);
+    net_row->addWidget(network_cb_);
+    net_row->addWidget(btn_net_guide_);
+    net_row->addWidget(btn_taviro_net_);
     net_row->addStretch(1);
     toggles->addLayout(net_row);
     // Where the window is too narrow for the network line, the two guide
@@ -182,21 +188,25 @@ void TaviroConfigurator::build_quick_versus_page()
     // Stage.
     auto* stage = new QVBoxLayout();
     stage->setSpacing(3);
-    auto* lbl_stage = caption(panel, QStringLiteral("lbl_stage"), 9);
-    stage_combo = combo_box(panel, QStringLiteral("stage_combo"), true, 28, {});
-    stage_combo->setMinimumWidth(char_width(stage_combo, 12));
-    stage_combo->setEditText(QString());
+    lbl_stage_ = caption(panel, QStringLiteral("lbl_stage"), 9);
+    stage_combo_ = combo_box(panel, QStringLiteral("stage_combo"), true, 28, {});
+    // A plain string list model: refilling it costs far less than clearing
+    // and adding items one by one.
+    stage_list_ = new QStringListModel(stage_combo_);
+    stage_combo_->setModel(stage_list_);
+    stage_combo_->setMinimumWidth(char_width(stage_combo_, 12));
+    stage_combo_->setEditText(QString());
     auto* stage_buttons = new QHBoxLayout();
     stage_buttons->setSpacing(6);
-    auto* btn_random = flat_button(panel, QStringLiteral("btn_random"), "#444");
-    auto* btn_preview = flat_button(panel, QStringLiteral("btn_preview"), "#555");
-    for (QPushButton* b : {btn_random, btn_preview}) {
+    btn_random_ = flat_button(panel, QStringLiteral("btn_random"), "#444");
+    btn_preview_ = flat_button(panel, QStringLiteral("btn_preview"), "#555");
+    for (QPushButton* b : {btn_random_, btn_preview_}) {
         b->setMinimumWidth(char_width(b, 8) + 20);
         stage_buttons->addWidget(b);
     }
     stage_buttons->addStretch(1);
-    stage->addWidget(lbl_stage);
-    stage->addWidget(stage_combo);
+    stage->addWidget(lbl_stage_);
+    stage->addWidget(stage_combo_);
     stage->addLayout(stage_buttons);
     stage->addStretch(1);
     panel_row->addLayout(stage, 1);
@@ -204,155 +214,181 @@ void TaviroConfigurator::build_quick_versus_page()
     // START and New Match at the right edge.
     auto* actions = new QVBoxLayout();
     actions->setSpacing(6);
-    auto* btn_start = new QPushButton(panel);
-    btn_start->setObjectName(QStringLiteral("btn_start"));
-    btn_start->setCursor(Qt::PointingHandCursor);
-    btn_start->setStyleSheet(QStringLiteral(
+    btn_start_ = new QPushButton(panel);
+    btn_start_->setObjectName(QStringLiteral("btn_start"));
+    btn_start_->setCursor(Qt::PointingHandCursor);
+    btn_start_->setStyleSheet(QStringLiteral(
         "QPushButton { background: #228B22; color: white; border: 2px solid #3cb043; border-radius: 5px; %1 }"
         "QPushButton:hover { background: #2ea32e; } QPushButton:pressed { background: #1a6b1a; }"
         "QPushButton:disabled { background: #2f4a2f; color: #d8e8d8; border-color: #3f5f3f; }")
-                                 .arg(font_css(11, true)));
-    btn_start->setMinimumWidth(char_width(btn_start, 12) + 24);
-    btn_start->setMinimumHeight(btn_start->fontMetrics().height() * 2 + 20);
-    auto* btn_new_match = flat_button(panel, QStringLiteral("btn_new_match"), "#333");
-    btn_new_match->setMinimumWidth(char_width(btn_new_match, 12) + 24);
-    actions->addWidget(btn_start);
-    actions->addWidget(btn_new_match);
+                                  .arg(font_css(11, true)));
+    btn_start_->setMinimumWidth(char_width(btn_start_, 12) + 24);
+    btn_start_->setMinimumHeight(btn_start_->fontMetrics().height() * 2 + 20);
+    btn_new_match_ = flat_button(panel, QStringLiteral("btn_new_match"), "#333");
+    btn_new_match_->setMinimumWidth(char_width(btn_new_match_, 12) + 24);
+    actions->addWidget(btn_start_);
+    actions->addWidget(btn_new_match_);
     actions->addStretch(1);
     panel_row->addLayout(actions);
     outer->addWidget(panel, 0);
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{lbl_music, btn_music_browse, lbl_team_mode, lbl_diff, lbl_rounds, lbl_time,
-                                                           btn_net_guide, btn_taviro_net, lbl_stage, btn_random, btn_preview, btn_start,
-                                                           btn_new_match})
-        w.insert(widget->objectName(), widget);
-
-    connect(team_mode_combo, &QComboBox::currentIndexChanged, this, [this](int) { on_team_mode_change(); });
-    connect(btn_music_browse, &QPushButton::clicked, this, [this] { browse_music(); });
-    connect(stage_combo, &QComboBox::activated, this, [this](int) { on_stage_selected_for_music(); });
-    connect(btn_random, &QPushButton::clicked, this, [this] { stage_combo->setEditText(QStringLiteral("random")); });
-    connect(btn_preview, &QPushButton::clicked, this, [this] { preview_stage(); });
-    connect(btn_start, &QPushButton::clicked, this, [this] { start_match(); });
-    connect(btn_new_match, &QPushButton::clicked, this, [this] { new_match(); });
-    connect(btn_net_guide, &QPushButton::clicked, this,
-            [this] { _guide(t(QStringLiteral("network_guide")), guide_text(QStringLiteral("network"))); });
-    connect(btn_taviro_net, &QPushButton::clicked, this,
-            [this] { _guide(t(QStringLiteral("taviro_netplay_guide")), guide_text(QStringLiteral("taviro"))); });
-
-    const auto reflow = [page, panel_row, toggles, net_row, guide_row, btn_net_guide, btn_taviro_net, this] {
-        const bool compact_now = guide_row->indexOf(btn_net_guide) >= 0;
+    const auto reflow = [this, panel_row, toggles, net_row, guide_row] {
+        const bool compact_now = guide_row->indexOf(btn_net_guide_) >= 0;
         int checks = 0;
-        for (QCheckBox* check : {music_chk, sound_chk, joy_chk, lifebars_chk, network_cb})
+        for (QCheckBox* check : {music_chk_, sound_chk_, joy_chk_, lifebars_chk_, network_cb_})
             checks = std::max(checks, check->sizeHint().width());
-        const int line = network_cb->sizeHint().width() + btn_net_guide->sizeHint().width() + btn_taviro_net->sizeHint().width() + 12;
+        const int line = network_cb_->sizeHint().width() + btn_net_guide_->sizeHint().width() + btn_taviro_net_->sizeHint().width() + 12;
         const int wide_toggles = std::max(checks, line);
         const int wide_panel = panel_row->minimumSize().width() - toggles->minimumSize().width() + wide_toggles;
-        const QMargins margins = page->layout()->contentsMargins();
-        const bool compact = page->width() - margins.left() - margins.right() < wide_panel + 4;
+        const QMargins margins = layout()->contentsMargins();
+        const bool compact = width() - margins.left() - margins.right() < wide_panel + 4;
         if (compact == compact_now)
             return;
         QHBoxLayout* from = compact ? net_row : guide_row;
         QHBoxLayout* to = compact ? guide_row : net_row;
         const int at = compact ? 0 : 1;
-        for (QPushButton* b : {btn_taviro_net, btn_net_guide}) {
+        for (QPushButton* b : {btn_taviro_net_, btn_net_guide_}) {
             from->removeWidget(b);
             to->insertWidget(at, b);
         }
     };
     new ResizeWatcher(page, reflow);
-
-    on_team_mode_change();
-    // With a deferred start-up the music list is filled once, after the first paint.
-    if (!start_up_deferred)
-        refresh_music_list(true);
 }
 
-void TaviroConfigurator::on_team_mode_change()
+void QuickVersusPage::connect_controls()
 {
-    if (team_mode_var() != QLatin1String("Single")) {
-        for (QFrame* frame : slot_frames)
-            frame->show();
-        return;
-    }
-    for (size_t i = 0; i < p_slots.size(); ++i) {
+    connect(team_mode_combo_, &QComboBox::currentIndexChanged, this, [this](int) { on_team_mode_change(); });
+    connect(btn_music_browse_, &QPushButton::clicked, this, [this] { browse_music(); });
+    connect(stage_combo_, &QComboBox::activated, this, [this](int) { on_stage_selected_for_music(); });
+    connect(btn_random_, &QPushButton::clicked, this, [this] { stage_combo_->setEditText(QStringLiteral("random")); });
+    connect(btn_preview_, &QPushButton::clicked, this, [this] { preview_stage(); });
+    connect(btn_start_, &QPushButton::clicked, this, [this] { start_match(); });
+    connect(btn_new_match_, &QPushButton::clicked, this, [this] { new_match(); });
+    connect(btn_net_guide_, &QPushButton::clicked, this,
+            [this] { emit guide_requested(t(QStringLiteral("network_guide")), guide_text(QStringLiteral("network"))); });
+    connect(btn_taviro_net_, &QPushButton::clicked, this,
+            [this] { emit guide_requested(t(QStringLiteral("taviro_netplay_guide")), guide_text(QStringLiteral("taviro"))); });
+    connect(&context_.launcher, &EngineLauncher::running_changed, this, [this] { show_engine_state(); });
+    connect(&context_.workspace, &Workspace::choices_changed, this, [this] { refresh_stage_choices(); });
+}
+
+void QuickVersusPage::on_team_mode_change()
+{
+    const bool single = team_mode_var() == QLatin1String("Single");
+    for (size_t i = 0; i < p_slots_.size(); ++i) {
+        if (!single) {
+            p_slots_[i]->show();
+            continue;
+        }
         const bool mandatory = i == 0 || i == 4;
-        p_slots[i]->set_enabled_flag(mandatory);
-        slot_frames[i]->setVisible(mandatory);
+        p_slots_[i]->set_enabled_flag(mandatory);
+        p_slots_[i]->setVisible(mandatory);
     }
 }
 
-void TaviroConfigurator::new_match()
+void QuickVersusPage::new_match()
 {
     const QString placeholder = t(QStringLiteral("select_character"));
-    for (PlayerSlot* slot : p_slots)
+    for (PlayerSlot* slot : p_slots_)
         slot->reset(placeholder);
-    p_slots[0]->set_enabled_flag(true);
-    p_slots[4]->set_enabled_flag(true);
+    p_slots_[0]->set_enabled_flag(true);
+    p_slots_[4]->set_enabled_flag(true);
     {
         // The layout rule runs once, below, whether or not the mode changed.
-        const QSignalBlocker block(team_mode_combo);
-        team_mode_combo->setCurrentText(QStringLiteral("Single"));
+        const QSignalBlocker block(team_mode_combo_);
+        team_mode_combo_->setCurrentText(QStringLiteral("Single"));
     }
     on_team_mode_change();
-    stage_combo->setEditText(QString());
-    time_combo->setEditText(QStringLiteral("99"));
-    lifebars_chk->setChecked(true);
-    music_chk->setChecked(true);
-    music_combo->setEditText(default_music_entry());
+    stage_combo_->setEditText(QString());
+    time_combo_->setEditText(QStringLiteral("99"));
+    lifebars_chk_->setChecked(true);
+    music_chk_->setChecked(true);
+    music_combo_->setEditText(default_music_entry());
     refresh_music_list(true);
 }
 
-void TaviroConfigurator::relabel_quick_versus_page()
+void QuickVersusPage::refresh_stage_choices()
 {
-    if (!team1)
-        return;
-    team1->setTitle(t(QStringLiteral("team1")));
-    team2->setTitle(t(QStringLiteral("team2")));
-    const std::pair<const char*, const char*> captions[] = {
-        {"lbl_music", "music"},          {"btn_music_browse", "browse"},   {"lbl_team_mode", "team_mode"},
-        {"lbl_diff", "difficulty"},      {"lbl_rounds", "rounds"},         {"lbl_time", "time"},
-        {"chk_music", "music"},          {"chk_sound", "sound"},           {"chk_joy", "joystick"},
-        {"chk_lifebars", "lifebars"},    {"btn_net_guide", "network_guide"}, {"btn_taviro_net", "taviro_netplay_guide"},
-        {"lbl_stage", "stage"},          {"btn_random", "random"},         {"btn_preview", "preview"},
-        {"btn_start", "start"},          {"btn_new_match", "new_match"},
-    };
-    for (const auto& [name, key] : captions) {
-        QWidget* widget = w.value(QLatin1String(name));
-        const QString text = t(QLatin1String(key));
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            label->setText(text);
-        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            button->setText(text);
-    }
-    network_cb->setText(t(QStringLiteral("network")));
-    update_launch_buttons();
-    for (PlayerSlot* slot : p_slots)
-        slot->relabel();
-    // The default music entry follows the language; a chosen file stays.
-    if (music_combo->count() > 0) {
-        const QSignalBlocker block(music_combo);
-        const QString shown = music_combo->currentText();
-        music_combo->setItemText(0, default_music_entry());
-        music_combo->setEditText(is_default_music_text(shown.trimmed()) ? default_music_entry() : shown);
-    }
-    // New texts change the widths the bottom panel's layout depends on.
-    if (QWidget* page = pages.value(QStringLiteral("Quick Versus"))) {
-        QResizeEvent same(page->size(), page->size());
-        QCoreApplication::sendEvent(page, &same);
-    }
-    music_combo->setAccessibleName(t(QStringLiteral("music")));
-    stage_combo->setAccessibleName(t(QStringLiteral("stage")));
-    team_mode_combo->setAccessibleName(t(QStringLiteral("team_mode")));
-    diff_spin->setAccessibleName(t(QStringLiteral("difficulty")));
-    rounds_combo->setAccessibleName(t(QStringLiteral("rounds")));
-    time_combo->setAccessibleName(t(QStringLiteral("time")));
+    const QSignalBlocker block(stage_combo_);
+    const QString text = stage_combo_->currentText();
+    stage_list_->setStringList(context_.workspace.stage_choices);
+    const int index = stage_combo_->findText(text);
+    if (index >= 0)
+        stage_combo_->setCurrentIndex(index);
+    else
+        stage_combo_->setEditText(text);
 }
 
-QString TaviroConfigurator::diff_var() const { return diff_spin ? diff_spin->text() : QStringLiteral("4"); }
-QString TaviroConfigurator::team_mode_var() const { return team_mode_combo ? team_mode_combo->currentText() : QStringLiteral("Single"); }
-QString TaviroConfigurator::stage_var() const { return stage_combo ? stage_combo->currentText() : QString(); }
-QString TaviroConfigurator::music_var() const { return music_combo ? music_combo->currentText() : default_music_entry(); }
-QString TaviroConfigurator::rounds_var() const { return rounds_combo ? rounds_combo->currentText() : QStringLiteral("2"); }
-QString TaviroConfigurator::time_var() const { return time_combo ? time_combo->currentText() : QStringLiteral("99"); }
+void QuickVersusPage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        relabel();
+    QWidget::changeEvent(event);
+}
+
+void QuickVersusPage::relabel()
+{
+    team1_->setTitle(t(QStringLiteral("team1")));
+    team2_->setTitle(t(QStringLiteral("team2")));
+    const std::pair<QLabel*, const char*> labels[] = {
+        {lbl_music_, "music"}, {lbl_team_mode_, "team_mode"}, {lbl_diff_, "difficulty"},
+        {lbl_rounds_, "rounds"}, {lbl_time_, "time"},         {lbl_stage_, "stage"},
+    };
+    for (const auto& [label, key] : labels)
+        label->setText(t(QLatin1String(key)));
+    const std::pair<QAbstractButton*, const char*> buttons[] = {
+        {btn_music_browse_, "browse"},      {music_chk_, "music"},
+        {sound_chk_, "sound"},              {joy_chk_, "joystick"},
+        {lifebars_chk_, "lifebars"},        {network_cb_, "network"},
+        {btn_net_guide_, "network_guide"},  {btn_taviro_net_, "taviro_netplay_guide"},
+        {btn_random_, "random"},            {btn_preview_, "preview"},
+        {btn_new_match_, "new_match"},
+    };
+    for (const auto& [button, key] : buttons)
+        button->setText(t(QLatin1String(key)));
+    show_engine_state();
+    for (PlayerSlot* slot : p_slots_)
+        slot->relabel();
+    // The default music entry follows the language; a chosen file stays.
+    if (music_combo_->count() > 0) {
+        const QSignalBlocker block(music_combo_);
+        const QString shown = music_combo_->currentText();
+        music_combo_->setItemText(0, default_music_entry());
+        music_combo_->setEditText(is_default_music_text(shown.trimmed()) ? default_music_entry() : shown);
+    }
+    // New texts change the widths the bottom panel's layout depends on.
+    QResizeEvent same(size(), size());
+    QCoreApplication::sendEvent(this, &same);
+    music_combo_->setAccessibleName(t(QStringLiteral("music")));
+    stage_combo_->setAccessibleName(t(QStringLiteral("stage")));
+    team_mode_combo_->setAccessibleName(t(QStringLiteral("team_mode")));
+    diff_spin_->setAccessibleName(t(QStringLiteral("difficulty")));
+    rounds_combo_->setAccessibleName(t(QStringLiteral("rounds")));
+    time_combo_->setAccessibleName(t(QStringLiteral("time")));
+}
+
+void QuickVersusPage::show_engine_state()
+{
+    const bool running = context_.launcher.running();
+    QString text = t(running ? QStringLiteral("match_running") : QStringLiteral("start"));
+    // START is two lines high but only as wide as START needs in a small
+    // window: the longer text takes both lines instead of being cut.
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    if (running && space > 0)
+        text[space] = QLatin1Char('\n');
+    btn_start_->setText(text);
+    const QString why = running ? t(QStringLiteral("engine_busy")) : QString();
+    for (QPushButton* button : {btn_start_, btn_preview_}) {
+        button->setEnabled(!running);
+        button->setToolTip(why);
+    }
+}
+
+QString QuickVersusPage::diff_var() const { return diff_spin_->text(); }
+QString QuickVersusPage::team_mode_var() const { return team_mode_combo_->currentText(); }
+QString QuickVersusPage::stage_var() const { return stage_combo_->currentText(); }
+QString QuickVersusPage::music_var() const { return music_combo_->currentText(); }
+QString QuickVersusPage::rounds_var() const { return rounds_combo_->currentText(); }
+QString QuickVersusPage::time_var() const { return time_combo_->currentText(); }
 
 } // namespace taviro

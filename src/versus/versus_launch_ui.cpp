@@ -1,25 +1,46 @@
 // START and Preview of the Quick Versus page: read the page, build the
 // command line and start the engine.
-#include "app/taviro_configurator.h"
+#include "versus/quick_versus_page.h"
 
 #include "app/engine_launch.h"
+#include "app/engine_launcher.h"
+#include "app/message_dialogs.h"
+#include "app/workspace.h"
 #include "i18n/translations.h"
 #include "versus/command_line.h"
 #include "versus/player_slot_widget.h"
 
 #include <QCheckBox>
-#include <QMainWindow>
 
 namespace taviro {
 
 namespace {
 
-MatchSetup page_state(const TaviroConfigurator& app)
+// Starts the engine in the engine folder; an engine that cannot be started
+// is reported with the system's reason.
+void launch_engine(const PageContext& context, const QStringList& args)
 {
+    const EngineLauncher::Launch launch = context.launcher.launch(args, context.workspace.base_path);
+    if (!launch.started())
+        context.dialogs.error(context.window, t(QStringLiteral("launch_error")), launch.error);
+}
+
+} // namespace
+
+void QuickVersusPage::start_match()
+{
+    // One engine per START: the one running still has the match.
+    if (context_.launcher.running())
+        return;
+    Workspace& ws = context_.workspace;
+    if (resolve_engine_executable(ws.base_path).isEmpty()) {
+        report_missing_engine(context_);
+        return;
+    }
     MatchSetup setup;
-    if (app.ws->active_motif_path)
-        setup.screenpack = *app.ws->active_motif_path;
-    for (const PlayerSlot* slot : app.p_slots) {
+    if (ws.active_motif_path)
+        setup.screenpack = *ws.active_motif_path;
+    for (const PlayerSlot* slot : p_slots_) {
         SlotState state;
         state.player = slot->player();
         state.enabled = slot->enabled_flag();
@@ -30,50 +51,37 @@ MatchSetup page_state(const TaviroConfigurator& app)
         state.cpu = slot->computer();
         setup.slot_states.push_back(state);
     }
-    setup.difficulty = app.diff_var();
-    setup.team_mode = app.team_mode_var();
-    setup.stage = app.stage_var();
-    setup.time = app.time_var();
-    setup.rounds = app.rounds_var();
-    setup.lifebars_on = app.lifebars_chk->isChecked();
-    setup.music_on = app.music_chk->isChecked();
-    setup.sound_on = app.sound_chk->isChecked();
-    setup.joy_on = app.joy_chk->isChecked();
-    return setup;
-}
+    setup.difficulty = diff_var();
+    setup.team_mode = team_mode_var();
+    setup.stage = stage_var();
+    setup.time = time_var();
+    setup.rounds = rounds_var();
+    setup.lifebars_on = lifebars_chk_->isChecked();
+    setup.music_on = music_chk_->isChecked();
+    setup.sound_on = sound_chk_->isChecked();
+    setup.joy_on = joy_chk_->isChecked();
 
-} // namespace
-
-void TaviroConfigurator::start_match()
-{
-    // One engine per START: the one running still has the match.
-    if (launcher->running())
-        return;
-    if (resolve_engine_executable(ws->base_path).isEmpty()) {
-        report_missing_engine(page_context());
-        return;
-    }
-    const MatchCommand command = build_match_command(page_state(*this), [this](const QString& name) { return ws->resolve_char_path(name); });
+    const MatchCommand command = build_match_command(setup, [&ws](const QString& name) { return ws.resolve_char_path(name); });
     if (command.player_count < 2) {
-        dialogs.warning(root, t(QStringLiteral("tab_quickversus")), t(QStringLiteral("need_2_chars")));
+        context_.dialogs.warning(context_.window, t(QStringLiteral("tab_quickversus")), t(QStringLiteral("need_2_chars")));
         return;
     }
-    launch_engine(command.args);
+    launch_engine(context_, command.args);
 }
 
-void TaviroConfigurator::preview_stage()
+void QuickVersusPage::preview_stage()
 {
-    if (launcher->running())
+    if (context_.launcher.running())
         return;
     const std::optional<QStringList> args = build_preview_command(stage_var());
     if (!args) {
-        dialogs.warning(root, t(QStringLiteral("preview")), t(QStringLiteral("select_stage_first")));
+        context_.dialogs.warning(context_.window, t(QStringLiteral("preview")), t(QStringLiteral("select_stage_first")));
         return;
     }
-    if (resolve_engine_executable(ws->base_path).isEmpty())
+    if (resolve_engine_executable(context_.workspace.base_path).isEmpty())
         return;
     // A preview that cannot start is reported like START's launch failure.
-    launch_engine(*args);
+    launch_engine(context_, *args);
 }
 
 } // namespace taviro

@@ -67,10 +67,10 @@ private slots:
         QFETCH(QString, button);
         AppFixture f;
         write_fault_engine(f.engine_dir);
-        TaviroConfigurator& app = f.start();
-        app.p_slots[0]->set_char_var("Kung Fu Man");
-        app.p_slots[4]->set_char_var("Lina");
-        app.stage_combo->setEditText("stages/dojo.def");
+        f.start();
+        f.find<taviro::PlayerSlot>("slot_P1")->set_char_var("Kung Fu Man");
+        f.find<taviro::PlayerSlot>("slot_P2")->set_char_var("Lina");
+        f.find<QComboBox>("stage_combo")->setEditText("stages/dojo.def");
 
         take_run_bit(f);
         f.dialogs.clear();

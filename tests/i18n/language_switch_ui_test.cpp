@@ -81,7 +81,7 @@ private slots:
         QFETCH(QString, language);
         AppFixture f;
         auto& app = f.start();
-        app.new_match(); // puts the "(select character)" placeholders in
+        f.find<QPushButton>("btn_new_match")->click(); // puts the "(select character)" placeholders in
         f.choose_language(language);
         const QSet<QString> english = english_only_texts(language);
         QStringList left;
@@ -135,16 +135,18 @@ private slots:
     {
         AppFixture f;
         auto& app = f.start();
-        app.new_match();
+        f.find<QPushButton>("btn_new_match")->click();
+        auto* music = f.find<QComboBox>("music_combo");
+        auto* p1 = f.find<QComboBox>("P1_combo");
         f.choose_language(QStringLiteral("ja"));
-        QCOMPARE(app.music_var(), QString::fromUtf8("(デフォルト / ステージ)"));
-        QCOMPARE(app.music_combo->itemText(0), QString::fromUtf8("(デフォルト / ステージ)"));
-        QCOMPARE(app.p_slots.front()->char_var(), QString::fromUtf8("(キャラを選択)"));
+        QCOMPARE(music->currentText(), QString::fromUtf8("(デフォルト / ステージ)"));
+        QCOMPARE(music->itemText(0), QString::fromUtf8("(デフォルト / ステージ)"));
+        QCOMPARE(p1->currentText(), QString::fromUtf8("(キャラを選択)"));
         // A chosen file stays whatever the language.
-        app.music_combo->setEditText(QStringLiteral("sound/a.mp3"));
+        music->setEditText(QStringLiteral("sound/a.mp3"));
         f.choose_language(QStringLiteral("ko"));
-        QCOMPARE(app.music_var(), QString("sound/a.mp3"));
-        QCOMPARE(app.music_combo->itemText(0), QString::fromUtf8("(기본 / 스테이지)"));
+        QCOMPARE(music->currentText(), QString("sound/a.mp3"));
+        QCOMPARE(music->itemText(0), QString::fromUtf8("(기본 / 스테이지)"));
     }
 };
 

@@ -136,7 +136,7 @@ private slots:
         auto& tm = t.tm();
         tm.participant_slots[3].cpu_chk->setChecked(true);
         t.f.app().ws->active_motif_path = QStringLiteral("data/sp/system.def");
-        t.f.app().diff_spin->set_text("6.7");
+        t.f.find<taviro::FreeSpinBox>("diff_spin")->set_text("6.7");
         tm.draw();
         tm.start();
         QCOMPARE(tm.match_label->text(), QString("a  VS  d [CPU]"));
@@ -165,7 +165,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, level);
         Tourney t({});
-        t.f.app().diff_spin->set_text(text);
+        t.f.find<taviro::FreeSpinBox>("diff_spin")->set_text(text);
         QCOMPARE(t.tm()._ai_level(), level);
     }
 

@@ -2,7 +2,9 @@
 // runs, START shows the running match and presses start nothing more.
 #include "app_fixture.h"
 
+#include "i18n/translations.h"
 #include "versus/player_slot_widget.h"
+#include "versus/quick_versus_page.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -48,9 +50,10 @@ private slots:
         auto& app = f.start();
         f.window->show();
         app.switch_tab(QStringLiteral("Quick Versus"));
-        app.p_slots[0]->set_char_var("Kung Fu Man");
-        app.p_slots[4]->set_char_var("Lina");
-        app.stage_combo->setEditText("stages/dojo.def");
+        auto* page = f.find<taviro::QuickVersusPage>("page_QuickVersus");
+        f.find<taviro::PlayerSlot>("slot_P1")->set_char_var("Kung Fu Man");
+        f.find<taviro::PlayerSlot>("slot_P2")->set_char_var("Lina");
+        f.find<QComboBox>("stage_combo")->setEditText("stages/dojo.def");
         auto* start = f.find<QPushButton>("btn_start");
         auto* play = f.find<QPushButton>("btn_play");
         auto* preview = f.find<QPushButton>("btn_preview");
@@ -59,10 +62,13 @@ private slots:
         QVERIFY(wait_for_launches(f.engine(), 1));
         QCOMPARE(start->text().replace('\n', ' '), QString::fromUtf8("Match running…"));
         QVERIFY(!start->isEnabled() && !play->isEnabled() && !preview->isEnabled());
+        // The page's resting buttons say why.
+        QCOMPARE(start->toolTip(), QString("The engine is running: wait until it has closed."));
+        QCOMPARE(preview->toolTip(), start->toolTip());
         keep_shot(f.window.get(), QStringLiteral("versus_running_") + first);
         // Pressed anyway (a queued click, a shortcut): nothing starts.
-        app.start_match();
-        app.preview_stage();
+        page->start_match();
+        page->preview_stage();
         app.play_normal();
         QVERIFY(app.launcher->running());
         QCOMPARE(f.dialogs.boxes.size(), size_t(0));
@@ -73,11 +79,13 @@ private slots:
         }
         QCOMPARE(start->text().replace('\n', ' '), QString::fromUtf8("Match running…"));
         QVERIFY(!start->isEnabled());
+        QCOMPARE(preview->toolTip(), QString("The engine is running: wait until it has closed."));
 
         f.engine_dir.write("stand_in_release", "");
         QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 20000);
         QCOMPARE(start->text(), QString("START"));
         QVERIFY(play->isEnabled() && preview->isEnabled());
+        QVERIFY(start->toolTip().isEmpty() && preview->toolTip().isEmpty());
         QVERIFY(f.engine_dir.exists("launches.finished"));
         QCOMPARE(read_launches(f.engine()).size(), size_t(1));
 

@@ -4,6 +4,7 @@
 #include "i18n/netplay_guides.h"
 #include "i18n/translations.h"
 #include "versus/player_slot_widget.h"
+#include "versus/quick_versus_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +20,7 @@
 
 using namespace taviro_test;
 using taviro::PlayerSlot;
+using taviro::QuickVersusPage;
 
 namespace {
 
@@ -56,13 +59,35 @@ void pick(QComboBox* combo, const QString& text)
     emit combo->activated(index);
 }
 
-std::vector<bool> visible_slots(const taviro::TaviroConfigurator& app)
-{
-    std::vector<bool> out;
-    for (QFrame* frame : app.slot_frames)
-        out.push_back(!frame->isHidden());
-    return out;
-}
+// The page and its widgets, found by object name.
+struct Versus {
+    explicit Versus(AppFixture& fixture)
+        : f(fixture)
+        , page(fixture.find<QuickVersusPage>("page_QuickVersus"))
+    {
+        QVERIFY(page);
+    }
+    PlayerSlot* slot(int player) const
+    {
+        auto* found = f.find<PlayerSlot>(QStringLiteral("slot_P%1").arg(player));
+        Q_ASSERT(found);
+        return found;
+    }
+    QComboBox* combo(const char* name) const { return f.find<QComboBox>(name); }
+    QCheckBox* check(const char* name) const { return f.find<QCheckBox>(name); }
+    QList<QCheckBox*> toggles() const { return {check("chk_music"), check("chk_sound"), check("chk_joy"), check("chk_lifebars")}; }
+    // Which players' slots show, in player order P1 ... P8.
+    std::vector<bool> visible() const
+    {
+        std::vector<bool> out;
+        for (int player = 1; player <= 8; ++player)
+            out.push_back(!slot(player)->isHidden());
+        return out;
+    }
+
+    AppFixture& f;
+    QuickVersusPage* page;
+};
 
 } // namespace
 
@@ -73,57 +98,73 @@ private slots:
     {
         AppFixture f;
         auto& app = f.start();
-        QCOMPARE(app.p_slots.size(), size_t(8));
-        const int players[] = {1, 3, 5, 7, 2, 4, 6, 8};
-        for (int i = 0; i < 8; ++i) {
-            QCOMPARE(app.p_slots[i]->player(), players[i]);
-            QCOMPARE(app.p_slots[i]->char_var(), QString());
-            QCOMPARE(app.p_slots[i]->parentWidget(), i < 4 ? app.team1 : app.team2);
+        Versus v(f);
+        QCOMPARE(app.pages.value("Quick Versus"), v.page);
+        // Team 1 holds P1, P3, P5, P7 and team 2 P2, P4, P6, P8, top to bottom.
+        const std::pair<const char*, std::vector<int>> teams[] = {{"team1", {1, 3, 5, 7}}, {"team2", {2, 4, 6, 8}}};
+        for (const auto& [name, players] : teams) {
+            auto* team = f.find<QGroupBox>(name);
+            QVERIFY2(team, name);
+            for (int row = 0; row < 4; ++row) {
+                auto* slot = qobject_cast<PlayerSlot*>(team->layout()->itemAt(row)->widget());
+                QVERIFY(slot);
+                QCOMPARE(slot->player(), players[size_t(row)]);
+                QCOMPARE(slot->parentWidget(), team);
+                QCOMPARE(slot->char_var(), QString());
+            }
         }
-        QCOMPARE(visible_slots(app), std::vector<bool>({true, false, false, false, true, false, false, false}));
-        QCOMPARE(app.team_mode_var(), QString("Single"));
-        QCOMPARE(app.diff_var(), QString("4"));
-        QCOMPARE(app.rounds_var(), QString("2"));
-        QCOMPARE(app.time_var(), QString("99"));
-        QCOMPARE(app.music_var(), QString("(default / stage)"));
-        QCOMPARE(app.team1->title(), QString("  Team 1 (P1, P3, P5, P7)  "));
-        QVERIFY(app.music_chk->isChecked() && app.sound_chk->isChecked() && app.joy_chk->isChecked() && app.lifebars_chk->isChecked());
+        QCOMPARE(v.page->findChildren<PlayerSlot*>().size(), 8);
+        QCOMPARE(v.visible(), std::vector<bool>({true, true, false, false, false, false, false, false}));
+        QCOMPARE(v.page->team_mode_var(), QString("Single"));
+        QCOMPARE(v.combo("team_mode_combo")->currentText(), QString("Single"));
+        QCOMPARE(v.page->diff_var(), QString("4"));
+        QCOMPARE(v.page->rounds_var(), QString("2"));
+        QCOMPARE(v.page->time_var(), QString("99"));
+        QCOMPARE(v.page->music_var(), QString("(default / stage)"));
+        QCOMPARE(f.find<QGroupBox>("team1")->title(), QString("  Team 1 (P1, P3, P5, P7)  "));
+        for (QCheckBox* toggle : v.toggles())
+            QVERIFY2(toggle->isChecked(), qPrintable(toggle->objectName()));
 
         // The network box is shown, disabled and cannot be ticked.
-        QVERIFY(!app.network_cb->isEnabled());
-        QTest::mouseClick(app.network_cb, Qt::LeftButton);
-        QVERIFY(!app.network_cb->isChecked());
+        QCheckBox* network = v.check("network_cb");
+        QVERIFY(!network->isEnabled());
+        QTest::mouseClick(network, Qt::LeftButton);
+        QVERIFY(!network->isChecked());
     }
 
     void team_mode_layout_round_trip()
     {
         AppFixture f;
-        auto& app = f.start();
-        app.team_mode_combo->setCurrentText("Tag");
-        QCOMPARE(visible_slots(app), std::vector<bool>(8, true));
-        for (int i : {1, 2, 3, 5, 6, 7})
-            QVERIFY(!app.p_slots[i]->enabled_flag());
+        f.start();
+        Versus v(f);
+        QComboBox* mode = v.combo("team_mode_combo");
+        mode->setCurrentText("Tag");
+        QCOMPARE(v.visible(), std::vector<bool>(8, true));
+        for (int player : {3, 4, 5, 6, 7, 8})
+            QVERIFY(!v.slot(player)->enabled_flag());
 
-        app.p_slots[1]->enabled_chk->click(); // P3
-        QVERIFY(app.p_slots[1]->enabled_flag());
-        app.team_mode_combo->setCurrentText("Single");
-        QVERIFY(app.slot_frames[1]->isHidden());
-        QVERIFY(!app.p_slots[1]->enabled_flag());
-        app.team_mode_combo->setCurrentText("Simul");
-        QVERIFY(!app.slot_frames[1]->isHidden());
-        QVERIFY(!app.p_slots[1]->enabled_flag());
-        QVERIFY(app.p_slots[0]->enabled_flag() && app.p_slots[4]->enabled_flag());
-        QVERIFY(!app.p_slots[0]->enabled_chk); // P1 and P2 have no box to clear
+        f.find<QCheckBox>("P3_enabled")->click();
+        QVERIFY(v.slot(3)->enabled_flag());
+        mode->setCurrentText("Single");
+        QVERIFY(v.slot(3)->isHidden());
+        QVERIFY(!v.slot(3)->enabled_flag());
+        mode->setCurrentText("Simul");
+        QVERIFY(!v.slot(3)->isHidden());
+        QVERIFY(!v.slot(3)->enabled_flag());
+        QVERIFY(v.slot(1)->enabled_flag() && v.slot(2)->enabled_flag());
+        // P1 and P2 have no box to clear.
+        QVERIFY(!f.find<QCheckBox>("P1_enabled") && !f.find<QCheckBox>("P2_enabled"));
     }
 
     void new_match_resets_all_but_difficulty_rounds_sound_and_joystick()
     {
         AppFixture f;
         write_roster(f.engine_dir);
-        auto& app = f.start();
-        app.team_mode_combo->setCurrentText("Simul");
-        for (int i : {0, 1, 4, 5}) {
-            PlayerSlot* slot = app.p_slots[i];
+        f.start();
+        Versus v(f);
+        v.combo("team_mode_combo")->setCurrentText("Simul");
+        for (int player : {1, 3, 2, 4}) {
+            PlayerSlot* slot = v.slot(player);
             slot->set_enabled_flag(true);
             slot->set_char_var("Kung Fu Man");
             slot->life->set_text("500");
@@ -131,42 +172,44 @@ private slots:
             slot->color->setEditText("4");
             slot->cpu_chk->setChecked(true);
         }
-        app.diff_spin->set_text("7");
-        app.rounds_combo->setEditText("3");
-        app.time_combo->setEditText("60");
-        app.stage_combo->setEditText("stages/dojo.def");
-        for (QCheckBox* c : {app.music_chk, app.sound_chk, app.joy_chk, app.lifebars_chk})
+        f.find<taviro::FreeSpinBox>("diff_spin")->set_text("7");
+        v.combo("rounds_combo")->setEditText("3");
+        v.combo("time_combo")->setEditText("60");
+        v.combo("stage_combo")->setEditText("stages/dojo.def");
+        for (QCheckBox* c : v.toggles())
             c->setChecked(false);
-        app.music_combo->setEditText("sound/b.ogg");
+        v.combo("music_combo")->setEditText("sound/b.ogg");
 
         f.find<QPushButton>("btn_new_match")->click();
 
-        QCOMPARE(app.team_mode_var(), QString("Single"));
-        QCOMPARE(visible_slots(app), std::vector<bool>({true, false, false, false, true, false, false, false}));
-        for (size_t i = 0; i < 8; ++i) {
-            PlayerSlot* slot = app.p_slots[i];
+        QCOMPARE(v.page->team_mode_var(), QString("Single"));
+        QCOMPARE(v.visible(), std::vector<bool>({true, true, false, false, false, false, false, false}));
+        for (int player = 1; player <= 8; ++player) {
+            PlayerSlot* slot = v.slot(player);
             QCOMPARE(slot->char_var(), QString("(select character)"));
             QCOMPARE(slot->life_var(), QString("1000"));
             QCOMPARE(slot->power_var(), QString("3000"));
             QCOMPARE(slot->color_var(), QString("auto"));
             QVERIFY(!slot->computer());
-            QCOMPARE(slot->enabled_flag(), i == 0 || i == 4);
+            QCOMPARE(slot->enabled_flag(), player <= 2);
         }
-        QCOMPARE(app.stage_var(), QString());
-        QCOMPARE(app.time_var(), QString("99"));
-        QVERIFY(app.lifebars_chk->isChecked() && app.music_chk->isChecked());
-        QCOMPARE(app.music_var(), QString("(default / stage)"));
-        QCOMPARE(items(app.music_combo).size(), 4);
-        QCOMPARE(app.diff_var(), QString("7"));
-        QCOMPARE(app.rounds_var(), QString("3"));
-        QVERIFY(!app.sound_chk->isChecked() && !app.joy_chk->isChecked());
+        QCOMPARE(v.page->stage_var(), QString());
+        QCOMPARE(v.page->time_var(), QString("99"));
+        QVERIFY(v.check("chk_lifebars")->isChecked() && v.check("chk_music")->isChecked());
+        QCOMPARE(v.page->music_var(), QString("(default / stage)"));
+        QCOMPARE(items(v.combo("music_combo")), QStringList({"(default / stage)", "sound/A.mp3", "sound/b.ogg", "sound/sub/c.WAV"}));
+        QCOMPARE(v.page->diff_var(), QString("7"));
+        QCOMPARE(v.page->rounds_var(), QString("3"));
+        QVERIFY(!v.check("chk_sound")->isChecked() && !v.check("chk_joy")->isChecked());
     }
 
     void typed_spin_box_text_is_kept_and_arrows_stay_in_range()
     {
         AppFixture f;
-        auto& app = f.start();
-        taviro::FreeSpinBox* life = app.p_slots[0]->life;
+        f.start();
+        Versus v(f);
+        auto* life = f.find<taviro::FreeSpinBox>("P1_life");
+        QCOMPARE(life, v.slot(1)->life);
         life->set_text(QString());
         QTest::keyClicks(life, "abc");
         QCOMPARE(life->text(), QString("abc"));
@@ -174,10 +217,11 @@ private slots:
         QCOMPARE(life->text(), QString("1100"));
         life->stepBy(-1000);
         QCOMPARE(life->text(), QString("100"));
-        app.diff_spin->set_text("12");
-        QCOMPARE(app.diff_var(), QString("12"));
-        app.diff_spin->stepBy(1);
-        QCOMPARE(app.diff_var(), QString("8"));
+        auto* difficulty = f.find<taviro::FreeSpinBox>("diff_spin");
+        difficulty->set_text("12");
+        QCOMPARE(v.page->diff_var(), QString("12"));
+        difficulty->stepBy(1);
+        QCOMPARE(v.page->diff_var(), QString("8"));
     }
 
     void start_launches_the_engine_with_the_page_state()
@@ -185,18 +229,19 @@ private slots:
         AppFixture f;
         write_roster(f.engine_dir);
         auto& app = f.start();
+        Versus v(f);
         app.ws->active_motif_path = QStringLiteral("data/sp/system.def");
-        app.p_slots[0]->set_char_var("Kung Fu Man");
-        app.p_slots[4]->set_char_var(" Typed Name ");
-        app.p_slots[0]->cpu_chk->setChecked(true);
-        app.p_slots[0]->color->setEditText(" 03 ");
-        app.p_slots[4]->life->set_text("abc");
-        app.p_slots[4]->power->set_text("0");
-        app.p_slots[1]->set_char_var("Ryu Hoshi"); // hidden optional slot: ignored
-        app.diff_spin->set_text("6.7");
-        app.stage_combo->setEditText("random");
-        app.rounds_combo->setEditText("3");
-        app.time_combo->setEditText(" 60");
+        v.slot(1)->set_char_var("Kung Fu Man");
+        v.slot(2)->set_char_var(" Typed Name ");
+        v.slot(1)->cpu_chk->setChecked(true);
+        v.slot(1)->color->setEditText(" 03 ");
+        v.slot(2)->life->set_text("abc");
+        v.slot(2)->power->set_text("0");
+        v.slot(3)->set_char_var("Ryu Hoshi"); // hidden optional slot: ignored
+        f.find<taviro::FreeSpinBox>("diff_spin")->set_text("6.7");
+        v.combo("stage_combo")->setEditText("random");
+        v.combo("rounds_combo")->setEditText("3");
+        v.combo("time_combo")->setEditText(" 60");
 
         f.find<QPushButton>("btn_start")->click();
         QVERIFY(wait_for_launches(f.engine(), 1));
@@ -207,7 +252,7 @@ private slots:
                                            "-rounds", "3"}) + RESOLUTION);
         QCOMPARE(canonical(launch.cwd), canonical(f.engine()));
         QCOMPARE(f.dialogs.boxes.size(), size_t(0));
-        QCOMPARE(app.p_slots[0]->char_var(), QString("Kung Fu Man")); // the page keeps its values
+        QCOMPARE(v.slot(1)->char_var(), QString("Kung Fu Man")); // the page keeps its values
     }
 
     void start_in_tag_takes_players_by_number_and_the_picked_stage()
@@ -215,15 +260,16 @@ private slots:
         AppFixture f;
         write_roster(f.engine_dir);
         auto& app = f.start();
+        Versus v(f);
         app.ws->active_motif_path.reset();
-        app.team_mode_combo->setCurrentText("Tag");
-        app.p_slots[0]->set_char_var("Kung Fu Man");
-        app.p_slots[4]->set_char_var("(select character)");
-        app.p_slots[5]->enabled_chk->click(); // P4
-        app.p_slots[5]->set_char_var("Ryu Hoshi");
-        app.p_slots[1]->set_char_var("Ryu Hoshi"); // P3 filled but not ticked
-        pick(app.stage_combo, "Quiet Field  |  stages/quiet.def");
-        for (QCheckBox* c : {app.music_chk, app.sound_chk, app.joy_chk, app.lifebars_chk})
+        v.combo("team_mode_combo")->setCurrentText("Tag");
+        v.slot(1)->set_char_var("Kung Fu Man");
+        v.slot(2)->set_char_var("(select character)");
+        f.find<QCheckBox>("P4_enabled")->click();
+        v.slot(4)->set_char_var("Ryu Hoshi");
+        v.slot(3)->set_char_var("Ryu Hoshi"); // P3 filled but not ticked
+        pick(v.combo("stage_combo"), "Quiet Field  |  stages/quiet.def");
+        for (QCheckBox* c : v.toggles())
             c->setChecked(false);
 
         f.find<QPushButton>("btn_start")->click();
@@ -240,21 +286,23 @@ private slots:
     {
         {
             AppFixture f;
-            auto& app = f.start();
+            f.start();
+        Versus v(f);
             QFile::remove(f.engine_dir.file(ENGINE_EXE));
             f.find<QPushButton>("btn_start")->click(); // checked before the players
             QCOMPARE(f.dialogs.single().kind, QString("question")); // offers Browse
             QCOMPARE(f.dialogs.single().title, QString("Taviro.exe not found"));
             f.dialogs.clear();
-            app.stage_combo->setEditText("stages/x.def");
+            v.combo("stage_combo")->setEditText("stages/x.def");
             f.find<QPushButton>("btn_preview")->click();
             QCOMPARE(f.dialogs.boxes.size(), size_t(0)); // Preview without engine: silent
         }
         {
             AppFixture f;
-            auto& app = f.start();
-            app.p_slots[0]->set_char_var("Kung Fu Man");
-            app.p_slots[4]->set_char_var(taviro::t("select_character"));
+            f.start();
+        Versus v(f);
+            v.slot(1)->set_char_var("Kung Fu Man");
+            v.slot(2)->set_char_var(taviro::t("select_character"));
             f.find<QPushButton>("btn_start")->click();
             QCOMPARE(f.dialogs.single().kind, QString("warning"));
             QCOMPARE(f.dialogs.single().title, QString("Quick Versus"));
@@ -264,11 +312,12 @@ private slots:
         {
             // An engine that cannot be started: START and Preview both say so.
             AppFixture f;
-            auto& app = f.start();
+            f.start();
+        Versus v(f);
             make_unstartable(f.engine_dir.file(ENGINE_EXE));
-            app.p_slots[0]->set_char_var("A");
-            app.p_slots[4]->set_char_var("B");
-            app.stage_combo->setEditText("stages/x.def");
+            v.slot(1)->set_char_var("A");
+            v.slot(2)->set_char_var("B");
+            v.combo("stage_combo")->setEditText("stages/x.def");
             for (const char* button : {"btn_start", "btn_preview"}) {
                 f.dialogs.clear();
                 f.find<QPushButton>(button)->click();
@@ -283,18 +332,19 @@ private slots:
     {
         AppFixture f;
         auto& app = f.start();
+        Versus v(f);
         app.ws->active_motif_path = QStringLiteral("data/sp/system.def");
         for (const char* none : {"", "  ", "random"}) {
             f.dialogs.clear();
-            app.stage_combo->setEditText(none);
+            v.combo("stage_combo")->setEditText(none);
             f.find<QPushButton>("btn_preview")->click();
             QCOMPARE(f.dialogs.single().title, QString("Preview"));
             QCOMPARE(f.dialogs.single().text, QString("Select a stage first"));
         }
         f.dialogs.clear();
         f.find<QPushButton>("btn_random")->click();
-        QCOMPARE(app.stage_var(), QString("random"));
-        app.stage_combo->setEditText("Moonlit Dojo  |  stages/dojo.def ");
+        QCOMPARE(v.page->stage_var(), QString("random"));
+        v.combo("stage_combo")->setEditText("Moonlit Dojo  |  stages/dojo.def ");
         f.find<QPushButton>("btn_preview")->click();
         QVERIFY(wait_for_launches(f.engine(), 1));
         const Launch launch = read_launches(f.engine())[0];
@@ -303,37 +353,65 @@ private slots:
         QCOMPARE(f.dialogs.boxes.size(), size_t(0));
     }
 
+    void stage_box_follows_the_stage_choices_and_keeps_its_text()
+    {
+        AppFixture f;
+        write_roster(f.engine_dir);
+        auto& app = f.start();
+        Versus v(f);
+        QComboBox* stage = v.combo("stage_combo");
+        QCOMPARE(items(stage), QStringList({"random", "Moonlit Dojo  |  stages/dojo.def", "Quiet Field  |  stages/quiet.def"}));
+
+        // A stage added to the roster shows after Load All; typed text stays.
+        stage->setEditText("stages/typed.def");
+        f.engine_dir.write("data/select.def", "[Characters]\nchars/kfm/kfm.def\n\n"
+                                              "[ExtraStages]\nstages/dojo.def\nstages/quiet.def\nstages/pier.def\n");
+        f.engine_dir.write("stages/pier.def", "[Info]\nname = \"Night Pier\"\n");
+        app.load_all(true);
+        QCOMPARE(items(stage), QStringList({"random", "Moonlit Dojo  |  stages/dojo.def", "Quiet Field  |  stages/quiet.def",
+                                            "Night Pier  |  stages/pier.def"}));
+        QCOMPARE(stage->currentText(), QString("stages/typed.def"));
+
+        // A picked entry stays picked when the page is shown again.
+        pick(stage, "Night Pier  |  stages/pier.def");
+        app.switch_tab("Characters");
+        app.switch_tab("Quick Versus");
+        QCOMPARE(stage->currentText(), QString("Night Pier  |  stages/pier.def"));
+        QCOMPARE(stage->currentIndex(), 3);
+    }
+
     void music_list_follows_sound_files_stage_music_and_browse()
     {
         AppFixture f;
         write_roster(f.engine_dir);
         auto& app = f.start();
+        Versus v(f);
         const QStringList files{"(default / stage)", "sound/A.mp3", "sound/b.ogg", "sound/sub/c.WAV"};
-        QCOMPARE(items(app.music_combo), files);
+        QCOMPARE(items(v.combo("music_combo")), files);
 
         // Picking a stage with music shows it at position 1 and chooses it.
-        pick(app.stage_combo, "Moonlit Dojo  |  stages/dojo.def");
-        QCOMPARE(app.music_var(), QString("(stage) sound/dojo.mp3"));
-        QCOMPARE(app.music_combo->itemText(1), QString("(stage) sound/dojo.mp3"));
-        QCOMPARE(app.resolve_music_for_launch().value(), QString("sound/dojo.mp3"));
+        pick(v.combo("stage_combo"), "Moonlit Dojo  |  stages/dojo.def");
+        QCOMPARE(v.page->music_var(), QString("(stage) sound/dojo.mp3"));
+        QCOMPARE(v.combo("music_combo")->itemText(1), QString("(stage) sound/dojo.mp3"));
+        QCOMPARE(v.page->resolve_music_for_launch().value(), QString("sound/dojo.mp3"));
         // A second stage leaves an explicit choice alone; Random does nothing.
-        pick(app.stage_combo, "Quiet Field  |  stages/quiet.def");
-        QCOMPARE(app.music_var(), QString("(stage) sound/dojo.mp3"));
+        pick(v.combo("stage_combo"), "Quiet Field  |  stages/quiet.def");
+        QCOMPARE(v.page->music_var(), QString("(stage) sound/dojo.mp3"));
         f.find<QPushButton>("btn_random")->click();
-        QCOMPARE(app.music_var(), QString("(stage) sound/dojo.mp3"));
+        QCOMPARE(v.page->music_var(), QString("(stage) sound/dojo.mp3"));
 
         // Back to the default: a stage without music keeps the default entry.
-        app.refresh_music_list(true);
-        pick(app.stage_combo, "Quiet Field  |  stages/quiet.def");
-        QCOMPARE(app.music_var(), QString("(default / stage)"));
-        QCOMPARE(items(app.music_combo), files);
+        v.page->refresh_music_list(true);
+        pick(v.combo("stage_combo"), "Quiet Field  |  stages/quiet.def");
+        QCOMPARE(v.page->music_var(), QString("(default / stage)"));
+        QCOMPARE(items(v.combo("music_combo")), files);
 
         // A chosen sound file survives page switches and stage picks.
-        pick(app.music_combo, "sound/b.ogg");
-        pick(app.stage_combo, "Moonlit Dojo  |  stages/dojo.def");
+        pick(v.combo("music_combo"), "sound/b.ogg");
+        pick(v.combo("stage_combo"), "Moonlit Dojo  |  stages/dojo.def");
         app.switch_tab("Characters");
         app.switch_tab("Quick Versus");
-        QCOMPARE(app.music_var(), QString("sound/b.ogg"));
+        QCOMPARE(v.page->music_var(), QString("sound/b.ogg"));
 
         // Browse: cancel changes nothing; inside the engine folder gives a
         // relative entry; outside gives the full path until the page returns.
@@ -341,21 +419,21 @@ private slots:
         QCOMPARE(f.dialogs.last_file_dialog.value(0), QString("Select music"));
         QCOMPARE(canonical(f.dialogs.last_file_dialog.value(1)), canonical(f.engine_dir.file("sound")));
         QVERIFY(f.dialogs.last_file_dialog.value(2).startsWith("Audio (*.mp3 *.ogg *.wav *.MP3 *.OGG *.WAV);;MP3 (*.mp3)"));
-        QCOMPARE(app.music_var(), QString("sound/b.ogg"));
+        QCOMPARE(v.page->music_var(), QString("sound/b.ogg"));
         f.dialogs.open_file_answers.push_back(f.engine_dir.write("extra/theme.ogg", "x"));
         f.find<QPushButton>("btn_music_browse")->click();
-        QCOMPARE(app.music_var(), QString("extra/theme.ogg"));
+        QCOMPARE(v.page->music_var(), QString("extra/theme.ogg"));
         TempDir outside;
         const QString far = outside.write("far.mp3", "x");
         f.dialogs.open_file_answers.push_back(far);
         f.find<QPushButton>("btn_music_browse")->click();
-        QCOMPARE(canonical(app.music_var()), canonical(far));
-        QCOMPARE(app.music_combo->itemText(app.music_combo->count() - 1), app.music_var());
+        QCOMPARE(canonical(v.page->music_var()), canonical(far));
+        QCOMPARE(v.combo("music_combo")->itemText(v.combo("music_combo")->count() - 1), v.page->music_var());
         app.switch_tab("Stages");
         app.switch_tab("Quick Versus");
-        QCOMPARE(app.music_var(), QString("(default / stage)"));
-        app.music_chk->setChecked(false);
-        QVERIFY(!app.resolve_music_for_launch().has_value());
+        QCOMPARE(v.page->music_var(), QString("(default / stage)"));
+        v.check("chk_music")->setChecked(false);
+        QVERIFY(!v.page->resolve_music_for_launch().has_value());
     }
 
     void captions_follow_the_language_data()
@@ -369,6 +447,7 @@ private slots:
         QFETCH(QString, language);
         AppFixture f;
         auto& app = f.start();
+        Versus v(f);
         taviro::set_current_language(language);
         app.apply_language();
         const std::pair<const char*, const char*> captions[] = {
@@ -379,17 +458,24 @@ private slots:
             {"btn_preview", "preview"}, {"btn_start", "start"}, {"btn_new_match", "new_match"},
         };
         for (const auto& [name, key] : captions) {
-            QWidget* widget = app.w.value(name);
+            QWidget* widget = f.find<QWidget>(name);
             QVERIFY2(widget, name);
             const QString text = qobject_cast<QLabel*>(widget) ? qobject_cast<QLabel*>(widget)->text()
                                                                : qobject_cast<QAbstractButton*>(widget)->text();
             QCOMPARE(text, taviro::t(key));
         }
-        QCOMPARE(app.team2->title(), taviro::t("team2"));
-        QCOMPARE(app.network_cb->text(), taviro::t("network"));
-        QCOMPARE(app.p_slots[7]->life_lbl->text(), taviro::t("life"));
-        QCOMPARE(app.p_slots[7]->cpu_chk->text(), taviro::t("cpu"));
-        QCOMPARE(app.p_slots[7]->name(), QString("P8"));
+        QCOMPARE(f.find<QGroupBox>("team2")->title(), taviro::t("team2"));
+        QCOMPARE(v.check("network_cb")->text(), taviro::t("network"));
+        QCOMPARE(v.slot(8)->life_lbl->text(), taviro::t("life"));
+        QCOMPARE(v.slot(8)->cpu_chk->text(), taviro::t("cpu"));
+        QCOMPARE(v.slot(8)->name(), QString("P8"));
+        // Boxes without a caption of their own carry one for screen readers.
+        const std::pair<const char*, const char*> unlabelled[] = {
+            {"music_combo", "music"}, {"stage_combo", "stage"}, {"team_mode_combo", "team_mode"},
+            {"diff_spin", "difficulty"}, {"rounds_combo", "rounds"}, {"time_combo", "time"},
+        };
+        for (const auto& [name, key] : unlabelled)
+            QCOMPARE(f.find<QWidget>(name)->accessibleName(), taviro::t(key));
         taviro::set_current_language("en");
     }
 

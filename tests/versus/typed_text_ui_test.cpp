@@ -49,9 +49,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("args"); // an option and its value
         QTest::newRow("9 in Time, not 90") << "time_combo" << "9" << QStringList{"-time", "9"};
-        QTest::newRow("Ken in P1, not Kenshiro") << "p1" << "Ken" << QStringList{"-p1", "Ken"};
-        QTest::newRow("k in P1, not kung Fu Man") << "p1" << "k" << QStringList{"-p1", "k"};
-        QTest::newRow("kung fu man keeps its case") << "p1" << "kung fu man" << QStringList{"-p1", "kung fu man"};
+        QTest::newRow("Ken in P1, not Kenshiro") << "P1_combo" << "Ken" << QStringList{"-p1", "Ken"};
+        QTest::newRow("k in P1, not kung Fu Man") << "P1_combo" << "k" << QStringList{"-p1", "k"};
+        QTest::newRow("kung fu man keeps its case") << "P1_combo" << "kung fu man" << QStringList{"-p1", "kung fu man"};
         QTest::newRow("Moon in Stage") << "stage_combo" << "Moon" << QStringList{"-s", "Moon"};
         QTest::newRow("1 in Rounds") << "rounds_combo" << "1" << QStringList{"-rounds", "1"};
     }
@@ -65,9 +65,9 @@ private slots:
         auto& app = f.start();
         f.window->show();
         app.switch_tab(QStringLiteral("Quick Versus"));
-        app.p_slots[0]->set_char_var("Kung Fu Man");
-        app.p_slots[4]->set_char_var("Kenshiro");
-        QComboBox* combo = box == "p1" ? app.p_slots[0]->combo : f.find<QComboBox>(box);
+        f.find<taviro::PlayerSlot>("slot_P1")->set_char_var("Kung Fu Man");
+        f.find<taviro::PlayerSlot>("slot_P2")->set_char_var("Kenshiro");
+        QComboBox* combo = f.find<QComboBox>(box);
         QVERIFY(combo);
         type_into(combo, typed);
         QCOMPARE(combo->currentText(), typed);
