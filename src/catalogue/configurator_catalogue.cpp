@@ -11,7 +11,7 @@
 #include "i18n/translations.h"
 #include "common/file_io.h"
 #include "common/text_codec.h"
-#include "tournament/tournament_manager.h"
+#include "tournament/tournament_page.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -307,8 +307,8 @@ void TaviroConfigurator::refresh_character_dropdowns()
         else if (stage_combo->isEditable())
             stage_combo->setEditText(text);
     }
-    if (tourney)
-        tourney->refresh_dropdowns(built.choices);
+    if (tournament_page_)
+        tournament_page_->refresh_dropdowns(built.choices);
 }
 
 } // namespace taviro

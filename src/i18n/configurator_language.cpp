@@ -4,7 +4,6 @@
 #include "i18n/languages.h"
 #include "i18n/relabel_window.h"
 #include "i18n/translations.h"
-#include "tournament/tournament_manager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -57,8 +56,6 @@ void TaviroConfigurator::apply_language()
     relabel_screenpacks_page();
     relabel_quick_versus_page();
     relabel_roster_pages();
-    if (tourney)
-        tourney->refresh_ui_language();
     // Every page and window relabels itself on this event; a guide keeps the
     // language it opened in.
     QEvent change(QEvent::LanguageChange);
