@@ -77,6 +77,12 @@ private slots:
         QVERIFY(wait_for_launches(s.f.engine(), 1));
         QVERIFY(!fight->isEnabled());
         QCOMPARE(fight->toolTip(), taviro::t("engine_busy"));
+        // The reason follows the language.
+        taviro::set_current_language("es");
+        s.f.app().apply_language();
+        QCOMPARE(fight->toolTip(), QString::fromUtf8("El motor está en marcha: espera a que se cierre."));
+        taviro::set_current_language("en");
+        s.f.app().apply_language();
         fight->click();
         s.v.tm().fight(); // pressed anyway (a queued click): nothing starts
         QVERIFY(!s.v.tm().match_running());
