@@ -16,7 +16,7 @@
 #include "catalogue/roster_table_model.h"
 #include "common/row_table_model.h"
 #include "tournament/bracket_widget.h"
-#include "tournament/tournament_manager.h"
+#include "tournament/tournament_page.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QTreeView>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStringListModel>
 #include <algorithm>
@@ -348,17 +349,19 @@ int main(int argc, char** argv)
     // A 20-player bracket, drawn and painted.
     app.switch_tab(QStringLiteral("Tournament"));
     QCoreApplication::processEvents();
-    TournamentManager& tm = *app.tourney;
-    for (auto& [radio, n] : tm.format_radios)
-        if (n == 20 && radio)
-            radio->click();
-    for (int i = 0; i < 20 && i < int(tm.participant_slots.size()); ++i)
-        tm.participant_slots[size_t(i)].combo->setEditText(QStringLiteral("Fighter %1").arg(i));
+    auto* tournament = in.window.findChild<TournamentPage*>(QStringLiteral("page_Tournament"));
+    if (auto* twenty = tournament->findChild<QRadioButton*>(QStringLiteral("format_20")))
+        twenty->click();
+    for (int i = 0; i < 20; ++i)
+        if (auto* row = tournament->findChild<QComboBox*>(QStringLiteral("slot_combo_%1").arg(i + 1)))
+            row->setEditText(QStringLiteral("Fighter %1").arg(i));
+    auto* drawing = tournament->findChild<QPushButton*>(QStringLiteral("drawing"));
+    auto* canvas = tournament->findChild<BracketCanvas*>(QStringLiteral("bracket_canvas"));
     const Stats bracket = measure([&] {
         return time_ms([&] {
-            tm.draw();
-            if (tm.canvas)
-                tm.canvas->grab();
+            drawing->click();
+            if (canvas)
+                canvas->grab();
         });
     });
 

@@ -18,7 +18,7 @@
 #include "common/row_table_model.h"
 #include "common/tree_listing.h"
 #include "i18n/translations.h"
-#include "tournament/tournament_manager.h"
+#include "tournament/tournament_page.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -70,16 +70,7 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
         if (!save_settings(&reason) && failure)
             *failure = QDir::toNativeSeparators(settings_file) + QStringLiteral(": ") + reason;
     });
-    tourney = std::make_unique<TournamentManager>(*this);
     settings_file = QDir(program_folder).filePath(QString::fromLatin1(SETTINGS_FILE_NAME));
-    bracket_redraw_timer = new QTimer(this);
-    bracket_redraw_timer->setObjectName(QStringLiteral("bracket_redraw_timer"));
-    bracket_redraw_timer->setSingleShot(true);
-    bracket_redraw_timer->setInterval(100);
-    connect(bracket_redraw_timer, &QTimer::timeout, this, [this] {
-        if (_current_tab == QLatin1String("Tournament"))
-            tourney->redraw_bracket();
-    });
 
     start_up_deferred = load == StartUpLoad::AfterFirstPaint;
     auto_detect_folder();
@@ -120,9 +111,6 @@ void TaviroConfigurator::complete_start_up()
         return;
     start_up_complete = true;
     if (start_up_deferred) {
-        tourney->build_ui(pages.value(QStringLiteral("Tournament")));
-        tourney->refresh_ui_language();
-        tourney->update_slot_visibility();
         // Load All fills the music list; without an engine folder it does not run.
         if (ws->base_path.isEmpty())
             versus_page->refresh_music_list(true);
@@ -196,12 +184,10 @@ void TaviroConfigurator::build_ui()
         top_bar->set_screenpack_name(loaded ? name : QString());
     });
     pages.insert(QStringLiteral("Taviro Config.ini"), new VideoSettingsPage(page_context(), content));
-    auto* tournament_frame = new QFrame(content);
-    tournament_frame->setObjectName(QStringLiteral("page_Tournament"));
-    pages.insert(QStringLiteral("Tournament"), tournament_frame);
-    // Deferred with the start-up load: the window shows sooner without it.
-    if (!start_up_deferred)
-        tourney->build_ui(tournament_frame);
+    // Built after the first paint with the start-up load: the window shows sooner.
+    tournament_page_ = new TournamentPage(page_context(), [this] { return diff_var(); }, content,
+                                          start_up_deferred ? TournamentPage::Build::AfterFirstPaint : TournamentPage::Build::Now);
+    pages.insert(QStringLiteral("Tournament"), tournament_page_);
     for (const QString& name : PAGE_NAMES) {
         if (QWidget* page = pages.value(name)) {
             content_layout->addWidget(page, 1);
@@ -241,10 +227,6 @@ void TaviroConfigurator::switch_tab(const QString& name)
     }
     if (name == QLatin1String("ScreenPacks"))
         screenpacks_page_->restore_screenpack_ui();
-    if (name == QLatin1String("Tournament")) {
-        tourney->update_slot_visibility();
-        bracket_redraw_timer->start();
-    }
 }
 
 PageContext TaviroConfigurator::page_context()

@@ -1,6 +1,6 @@
 #pragma once
 // The application object: owns the main window, every page, the widget
-// registry and all state except the tournament's. Its operations are defined
+// registry and all state except the tournament's (its page owns it). Its operations are defined
 // in the subsystem folder they belong to (see the group comments).
 
 #include "app/engine_launcher.h"
@@ -53,6 +53,7 @@ class TreeListing;
 class TournamentManager;
 class ScreenPacksPage;
 class QuickVersusPage;
+class TournamentPage;
 
 inline constexpr char APP_TITLE_BASE[] = "Taviro Configurator for Windows by Quillmoor \u2013 v1.0";
 
@@ -99,16 +100,12 @@ public:
     // What the pages share, and the one engine launcher.
     Workspace* ws = nullptr;
     EngineLauncher* launcher = nullptr;
-    // Single shot, 100 ms: redraws the bracket once the Tournament page has
-    // its final size (restarted by each switch to that page).
-    QTimer* bracket_redraw_timer = nullptr;
 
     QMainWindow* root;
     QString exe_display;
     QString _current_tab;
     QHash<QString, QWidget*> w;
     std::map<QString, ButtonKeyList> button_lists; // char_btns, stage_btns
-    std::unique_ptr<TournamentManager> tourney;
     QString settings_file;
 
     QString program_folder;
@@ -228,6 +225,8 @@ private:
     class BottomBar* bottom_bar = nullptr;
     ScreenPacksPage* screenpacks_page_ = nullptr;
     QuickVersusPage* versus_page = nullptr;
+    // The Tournament page (it owns the tournament).
+    TournamentPage* tournament_page_ = nullptr;
 };
 
 } // namespace taviro

@@ -11,7 +11,7 @@
 #include "i18n/translations.h"
 #include "common/file_io.h"
 #include "common/text_codec.h"
-#include "tournament/tournament_manager.h"
+#include "tournament/tournament_page.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -292,8 +292,8 @@ void TaviroConfigurator::refresh_character_dropdowns()
 
     // The stage boxes follow the choices themselves.
     emit ws->choices_changed();
-    if (tourney)
-        tourney->refresh_dropdowns(built.choices);
+    if (tournament_page_)
+        tournament_page_->refresh_dropdowns(built.choices);
 }
 
 } // namespace taviro

@@ -5,7 +5,6 @@
 #include "i18n/qt_translations.h"
 #include "i18n/relabel_window.h"
 #include "i18n/translations.h"
-#include "tournament/tournament_manager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,8 +20,6 @@ namespace taviro {
 void TaviroConfigurator::apply_language()
 {
     relabel_roster_pages();
-    if (tourney)
-        tourney->refresh_ui_language();
     load_qt_translation(current_language());
     // Every page and window relabels itself on this event; a guide keeps the
     // language it opened in.

@@ -2,61 +2,40 @@
 // the seeded bracket and choosing a stage for a match.
 #include "tournament/tournament_manager.h"
 
-#include "app/taviro_configurator.h"
-#include "common/row_table_model.h"
+#include "app/message_dialogs.h"
+#include "app/workspace.h"
+#include "catalogue/roster_table_model.h"
 #include "i18n/translations.h"
-
-#include <QMainWindow>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QPushButton>
 
 namespace taviro {
 
-QString TournamentSlot::var() const
+std::vector<PlayerPtr> TournamentManager::_collect_players(const std::vector<ParticipantEntry>& rows, int format) const
 {
-    return combo ? combo->currentText() : QString();
+    Workspace& workspace = context_.workspace;
+    return collect_players(rows, format, [&workspace](const QString& name) { return workspace.resolve_char_path(name); });
 }
 
-bool TournamentSlot::cpu() const
+void TournamentManager::draw(const std::vector<ParticipantEntry>& rows, int format, bool keep_order)
 {
-    return cpu_chk && cpu_chk->isChecked();
-}
-
-std::vector<PlayerPtr> TournamentManager::_collect_players() const
-{
-    std::vector<ParticipantEntry> rows;
-    rows.reserve(participant_slots.size());
-    for (const TournamentSlot& slot : participant_slots)
-        rows.push_back({slot.var(), slot.cpu()});
-    return collect_players(rows, format_var, [this](const QString& name) { return app.ws->resolve_char_path(name); });
-}
-
-void TournamentManager::draw()
-{
-    std::vector<PlayerPtr> players = _collect_players();
+    std::vector<PlayerPtr> players = _collect_players(rows, format);
     if (players.size() < 2) {
-        app.dialogs.warning(app.root, t(QStringLiteral("tab_tournament")), t(QStringLiteral("need_2_participants")));
+        context_.dialogs.warning(context_.window, t(QStringLiteral("tab_tournament")), t(QStringLiteral("need_2_participants")));
         return;
     }
     const int n = static_cast<int>(players.size());
-    const bool keep_order = seed_by_order && seed_by_order->isChecked();
-    draw_players(std::move(players), keep_order ? nullptr : &app.rng);
+    draw_players(std::move(players), keep_order ? nullptr : &context_.rng);
     // A result still on its way belongs to the bracket just replaced.
     _forget_launch();
-    if (start_btn)
-        start_btn->setEnabled(true);
-    redraw_bracket();
-    update_labels();
-    app.dialogs.info(app.root, t(QStringLiteral("drawing")),
-                     t(QStringLiteral("bracket_drawn"), {{QStringLiteral("n"), QString::number(n)},
-                                                         {QStringLiteral("size"), QString::number(_next_pow2(n))}}));
+    emit bracket_changed();
+    context_.dialogs.info(context_.window, t(QStringLiteral("drawing")),
+                          t(QStringLiteral("bracket_drawn"), {{QStringLiteral("n"), QString::number(n)},
+                                                              {QStringLiteral("size"), QString::number(_next_pow2(n))}}));
 }
 
 std::pair<QString, QString> TournamentManager::_get_random_stage()
 {
-    static const std::vector<QStringList> no_rows;
-    return choose_random_stage(app.ws->stage_model ? app.ws->stage_model->rows() : no_rows, app.rng);
+    const RosterTableModel* stages = context_.workspace.stage_model;
+    return choose_random_stage(stages ? stages->rows() : std::vector<QStringList>{}, context_.rng);
 }
 
 } // namespace taviro

@@ -1,41 +1,24 @@
 #pragma once
-// The tournament: bracket state, match flow and the Tournament page. The state
-// and its rules are TournamentState's (logic); this class reads the page,
-// launches the engine and shows the results.
+// The tournament: its state and the match flow. The state and its rules are
+// TournamentState's (logic); this class draws the bracket from the
+// participants the page hands it, launches each match through the one engine
+// launcher, asks for the result when its own engine has ended and shows the
+// tournament's windows. The Tournament page (tournament_page.h) owns every
+// control and follows this class's signals.
 
+#include "app/page_context.h"
 #include "tournament/tournament_state.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
-#include <memory>
+#include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
 class QDialog;
-class QFrame;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QScrollArea;
-class QWheelEvent;
-class QWidget;
 
 namespace taviro {
-
-class TaviroConfigurator;
-class BracketCanvas;
-
-// One participant row of the page.
-struct TournamentSlot {
-    QComboBox* combo = nullptr;
-    QCheckBox* cpu_chk = nullptr;
-    QString var() const; // the row's name text
-    bool cpu() const;
-};
 
 // Identifies one engine launch: the drawing and the match it was started for.
 struct MatchLaunchToken {
@@ -47,17 +30,20 @@ struct MatchLaunchToken {
 class TournamentManager : public QObject, public TournamentState {
     Q_OBJECT
 public:
-    explicit TournamentManager(TaviroConfigurator& app);
+    // `difficulty_text` gives the Quick Versus difficulty as typed (the AI
+    // level of a launched match follows it).
+    TournamentManager(const PageContext& context, std::function<QString()> difficulty_text, QObject* parent = nullptr);
     ~TournamentManager() override;
 
-    TaviroConfigurator& app;
-
-    // --- Bracket model and seeding (src/tournament/tournament_manager.cpp)
-    std::vector<PlayerPtr> _collect_players() const;
-    void draw();
+    // --- Bracket model and seeding (tournament_manager.cpp)
+    // The players of rows 1..`format` of `rows`.
+    std::vector<PlayerPtr> _collect_players(const std::vector<ParticipantEntry>& rows, int format) const;
+    // The Drawing button: seeds the players of rows 1..`format`, in list
+    // order when `keep_order` (the seed_order box), else shuffled.
+    void draw(const std::vector<ParticipantEntry>& rows, int format, bool keep_order);
     std::pair<QString, QString> _get_random_stage();
 
-    // --- Match flow (src/tournament/tournament_manager_flow.cpp)
+    // --- Match flow (tournament_manager_flow.cpp)
     void start();
     void fight();
     int _ai_level() const;
@@ -67,59 +53,36 @@ public:
     void _show_champion(const QString& name);
     // True while an engine launched for the current drawing is running.
     bool match_running() const { return running_launch.has_value(); }
+    // Spectator mode: both sides of every launched match are CPU-controlled.
+    bool spectator() const { return spectator_; }
+    void set_spectator(bool on);
 
-    // --- Page and painting (src/tournament/tournament_page.cpp)
-    void build_ui(QWidget* frame);
-    void update_slot_visibility();
-    void refresh_dropdowns(const QStringList& choices);
-    void refresh_ui_language();
-    void redraw_bracket();
-    void update_labels();
-    void _paint_se_tree(BracketCanvas* target);
-    void _wheel(QWheelEvent* event);
-
-    // --- Statistics and saved bracket (src/tournament/tournament_manager_results.cpp)
+    // --- Statistics and saved bracket (tournament_manager_results.cpp)
     void show_stats();
     void save_bracket();
     void reset();
 
-    // --- Page controls (filled by build_ui)
-    // `slots` is a Qt keyword, hence the longer name.
-    std::vector<TournamentSlot> participant_slots;
-    std::vector<QFrame*> slot_rows;
-    int format_var = 8;
-    QCheckBox* seed_by_order = nullptr;
-    QCheckBox* speedup_var = nullptr;
-    QCheckBox* spectator_var = nullptr;
-    QPushButton* start_btn = nullptr;
-    BracketCanvas* canvas = nullptr;
-    QLabel* match_label = nullptr;
-    QLabel* stage_label = nullptr;
-    QLabel* round_label = nullptr;
-    QScrollArea* left_canvas = nullptr;
-    QWidget* left_inner = nullptr;
-    QHash<QString, QWidget*> w;
-    std::vector<std::pair<QRadioButton*, int>> format_radios;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+signals:
+    // The bracket, the current match or the started state changed: repaint
+    // the bracket and refresh the labels.
+    void bracket_changed();
+    // Only what the match labels show changed (the stage, a rematch, spectator mode).
+    void labels_changed();
+    // New Tournament: the page empties its rows and turns spectator mode off.
+    void tournament_reset();
 
 private:
     // --- Launch bookkeeping (tournament_manager_flow.cpp)
     void _on_engine_exit(const MatchLaunchToken& token);
     bool _token_current(const MatchLaunchToken& token) const;
-    // Forgets a running launch (new drawing or reset) and frees the Fight button.
+    // Forgets a running launch (new drawing or reset) and its open dialog.
     void _forget_launch();
-    void _set_fight_enabled(bool enabled);
-    // --- Painting without a layout flush (tournament_page.cpp), for resizes
-    void _paint_se_tree_or_hint();
-    // Scrolls the bracket so the current match's boxes are in view.
-    void _show_current_match();
-    QScrollArea* bracket_scroll = nullptr;
 
+    PageContext context_;
+    std::function<QString()> difficulty_text_;
+    bool spectator_ = false;
     std::optional<MatchLaunchToken> running_launch;
     QPointer<QDialog> winner_dialog;
-    QStringList saved_slot_texts; // across a reset of the shared choice list
 };
 
 } // namespace taviro

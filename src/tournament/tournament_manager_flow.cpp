@@ -1,27 +1,27 @@
-// The tournament's match flow: Start, Fight, the thread that waits for the
+// The tournament's match flow: Start, Fight, the end of the manager's own
 // engine, the winner dialog, wins, draws and the champion window.
 #include "tournament/tournament_manager.h"
 
 #include "app/engine_launch.h"
-#include "app/palette.h"
-#include "app/taviro_configurator.h"
+#include "app/engine_launcher.h"
+#include "app/message_dialogs.h"
+#include "app/workspace.h"
 #include "i18n/translations.h"
 #include "tournament/tournament_dialogs.h"
 #include "versus/command_line.h"
 
-#include <QCheckBox>
 #include <QDialog>
-#include <QMainWindow>
-#include <QPushButton>
 #include <algorithm>
 
 namespace taviro {
 
-TournamentManager::TournamentManager(TaviroConfigurator& application)
-    : app(application)
+TournamentManager::TournamentManager(const PageContext& context, std::function<QString()> difficulty_text, QObject* parent)
+    : QObject(parent)
+    , context_(context)
+    , difficulty_text_(std::move(difficulty_text))
 {
     // The result prompt follows this manager's own launches only.
-    connect(app.launcher, &EngineLauncher::finished, this, [this](int token, int) {
+    connect(&context_.launcher, &EngineLauncher::finished, this, [this](int token, int) {
         if (running_launch && running_launch->id == token)
             _on_engine_exit(*running_launch);
     });
@@ -33,26 +33,24 @@ void TournamentManager::start()
 {
     if (!TournamentState::start())
         return;
-    if (start_btn)
-        start_btn->setEnabled(false);
-    redraw_bracket();
-    update_labels();
-    app.dialogs.info(app.root, t(QStringLiteral("tab_tournament")), t(QStringLiteral("tournament_started")));
+    emit bracket_changed();
+    context_.dialogs.info(context_.window, t(QStringLiteral("tab_tournament")), t(QStringLiteral("tournament_started")));
 }
 
 int TournamentManager::_ai_level() const
 {
-    return std::clamp(ai_level_from_text(app.diff_var()), 1, 8);
+    return std::clamp(ai_level_from_text(difficulty_text_ ? difficulty_text_() : QString()), 1, 8);
 }
 
 void TournamentManager::fight()
 {
     if (!started || !current_match) {
-        app.dialogs.info(app.root, t(QStringLiteral("tab_tournament")), t(QStringLiteral("start_tournament_first")));
+        context_.dialogs.info(context_.window, t(QStringLiteral("tab_tournament")), t(QStringLiteral("start_tournament_first")));
         return;
     }
-    // One engine per match: its result is still to come.
-    if (running_launch)
+    // One engine at a time: this match's result, or another page's engine,
+    // is still to come (the Fight button rests meanwhile).
+    if (running_launch || context_.launcher.running())
         return;
     const auto [side0, side1] = _current_pair();
     if (!side0 && side1) {
@@ -65,22 +63,22 @@ void TournamentManager::fight()
     }
     if (!side0 && !side1) {
         advance();
-        redraw_bracket();
-        update_labels();
+        emit bracket_changed();
         return;
     }
 
-    if (resolve_engine_executable(app.ws->base_path).isEmpty()) {
-        report_missing_engine(app.page_context());
+    const Workspace& workspace = context_.workspace;
+    if (resolve_engine_executable(workspace.base_path).isEmpty()) {
+        report_missing_engine(context_);
         return;
     }
     const auto [stage_name, stage_path] = _get_random_stage();
     current_stage_name = stage_name;
-    update_labels();
+    emit labels_changed();
 
-    const bool spectator = spectator_var && spectator_var->isChecked();
+    const bool spectator = spectator_;
     MatchLaunch launch;
-    launch.motif = app.ws->active_motif_path;
+    launch.motif = workspace.active_motif_path;
     launch.p1 = *side0;
     launch.p2 = *side1;
     launch.p1_cpu = spectator || side0->cpu;
@@ -90,13 +88,21 @@ void TournamentManager::fight()
     launch.rematch = is_draw_rematch;
     launch.resolution = get_resolution_flags();
 
-    const EngineLauncher::Launch started_engine = app.launcher->launch(match_arguments(launch), app.ws->base_path);
+    const EngineLauncher::Launch started_engine = context_.launcher.launch(match_arguments(launch), workspace.base_path);
     if (!started_engine.started()) {
-        app.dialogs.error(app.root, t(QStringLiteral("launch_error")), started_engine.error);
+        context_.dialogs.error(context_.window, t(QStringLiteral("launch_error")), started_engine.error);
         return;
     }
     running_launch = MatchLaunchToken{started_engine.token, drawing_serial, *current_match};
-    _set_fight_enabled(false);
+}
+
+void TournamentManager::set_spectator(bool on)
+{
+    if (spectator_ == on)
+        return;
+    spectator_ = on;
+    // The labels mark CPU sides, so they follow spectator mode at once.
+    emit labels_changed();
 }
 
 void TournamentManager::_on_engine_exit(const MatchLaunchToken& token)
@@ -105,7 +111,6 @@ void TournamentManager::_on_engine_exit(const MatchLaunchToken& token)
     if (!running_launch || running_launch->id != token.id)
         return;
     running_launch.reset();
-    _set_fight_enabled(true);
     if (_token_current(token))
         _show_winner_dialog();
 }
@@ -118,15 +123,8 @@ bool TournamentManager::_token_current(const MatchLaunchToken& token) const
 void TournamentManager::_forget_launch()
 {
     running_launch.reset();
-    _set_fight_enabled(true);
     if (winner_dialog)
         winner_dialog->close();
-}
-
-void TournamentManager::_set_fight_enabled(bool enabled)
-{
-    if (QWidget* button = w.value(QStringLiteral("fight")))
-        button->setEnabled(enabled);
 }
 
 void TournamentManager::_show_winner_dialog()
@@ -146,7 +144,7 @@ void TournamentManager::_show_winner_dialog()
                 record();
         };
     };
-    winner_dialog = open_winner_dialog(app.root, side0->name, side1->name, answer([this] { declare_winner(0); }),
+    winner_dialog = open_winner_dialog(context_.window, side0->name, side1->name, answer([this] { declare_winner(0); }),
                                        answer([this] { declare_winner(1); }), answer([this] { declare_draw(); }));
 }
 
@@ -157,8 +155,7 @@ void TournamentManager::declare_winner(int side)
     const Win outcome = record_win(side);
     if (outcome == Win::Ignored)
         return;
-    redraw_bracket();
-    update_labels();
+    emit bracket_changed();
     if (outcome == Win::Champion)
         _show_champion(winner->name);
 }
@@ -169,19 +166,18 @@ void TournamentManager::declare_draw()
     if (outcome == Draw::Ignored)
         return;
     if (outcome == Draw::Rematch) {
-        update_labels();
-        app.dialogs.info(app.root, t(QStringLiteral("tab_tournament")), t(QStringLiteral("draw_info")));
+        emit labels_changed();
+        context_.dialogs.info(context_.window, t(QStringLiteral("tab_tournament")), t(QStringLiteral("draw_info")));
         fight();
         return;
     }
-    app.dialogs.info(app.root, t(QStringLiteral("tab_tournament")), t(QStringLiteral("double_draw")));
-    redraw_bracket();
-    update_labels();
+    context_.dialogs.info(context_.window, t(QStringLiteral("tab_tournament")), t(QStringLiteral("double_draw")));
+    emit bracket_changed();
 }
 
 void TournamentManager::_show_champion(const QString& name)
 {
-    open_champion_window(app.root, name, [this] { show_stats(); });
+    open_champion_window(context_.window, name, [this] { show_stats(); });
 }
 
 } // namespace taviro

@@ -1,12 +1,14 @@
 // The Tournament page: the participant panel with its options and buttons,
 // the Current Match frame, and the bracket canvas.
-#include "tournament/tournament_manager.h"
+#include "tournament/tournament_page.h"
 
+#include "app/engine_launcher.h"
 #include "app/palette.h"
-#include "app/taviro_configurator.h"
 #include "app/typed_text_widgets.h"
+#include "app/workspace.h"
 #include "i18n/translations.h"
 #include "tournament/bracket_widget.h"
+#include "tournament/tournament_manager.h"
 #include "tournament/tournament_texts.h"
 
 #include <QAbstractItemView>
@@ -23,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -68,46 +71,150 @@ const QString CHECK_CSS = QStringLiteral(
 
 } // namespace
 
-void TournamentManager::build_ui(QWidget* frame)
+TournamentPage::TournamentPage(const PageContext& context, std::function<QString()> difficulty_text, QWidget* parent,
+                               Build build_time)
+    : QWidget(parent)
+    , context_(context)
+    , manager_(std::make_unique<TournamentManager>(context, std::move(difficulty_text)))
 {
-    auto* page_layout = new QHBoxLayout(frame);
+    setObjectName(QStringLiteral("page_Tournament"));
+    // Single shot, 100 ms: redraws the bracket once the page has its final
+    // size (restarted each time the page is shown).
+    redraw_timer_ = new QTimer(this);
+    redraw_timer_->setObjectName(QStringLiteral("bracket_redraw_timer"));
+    redraw_timer_->setSingleShot(true);
+    redraw_timer_->setInterval(100);
+    connect(redraw_timer_, &QTimer::timeout, this, [this] {
+        if (!isHidden())
+            redraw_bracket();
+    });
+    connect(manager_.get(), &TournamentManager::bracket_changed, this, [this] { on_bracket_changed(); });
+    connect(manager_.get(), &TournamentManager::labels_changed, this, [this] { update_labels(); });
+    connect(manager_.get(), &TournamentManager::tournament_reset, this, [this] { on_tournament_reset(); });
+    connect(&context_.launcher, &EngineLauncher::running_changed, this, [this] { update_fight_button(); });
+
+    if (build_time == Build::Now || window() == this) {
+        ensure_built();
+        return;
+    }
+    window()->installEventFilter(this);
+    // Should the window never be painted (started minimised), build anyway.
+    QTimer::singleShot(1000, this, [this] { ensure_built(); });
+}
+
+TournamentPage::~TournamentPage() = default;
+
+void TournamentPage::ensure_built()
+{
+    if (built_)
+        return;
+    built_ = true;
+    if (window() != this)
+        window()->removeEventFilter(this);
+    build();
+    relabel();
+}
+
+bool TournamentPage::event(QEvent* event)
+{
+    // Sent by every show() of the page, also while the window itself is
+    // still hidden, so each switch to the page counts.
+    if (event->type() == QEvent::ShowToParent)
+        on_shown();
+    return QWidget::event(event);
+}
+
+void TournamentPage::on_shown()
+{
+    ensure_built();
+    update_slot_visibility();
+    redraw_timer_->start();
+}
+
+void TournamentPage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        relabel();
+    QWidget::changeEvent(event);
+}
+
+void TournamentPage::build()
+{
+    auto* page_layout = new QHBoxLayout(this);
     page_layout->setContentsMargins(0, 0, 0, 0);
     page_layout->setSpacing(0);
-    frame->setStyleSheet(CHECK_CSS.arg(QLatin1String(ACCENT)));
+    setStyleSheet(CHECK_CSS.arg(QLatin1String(ACCENT)));
 
     // Participant panel
-    auto* left = new QFrame(frame);
+    auto* left = new QFrame(this);
     left->setObjectName(QStringLiteral("tournament_panel"));
     left->setFixedWidth(360);
     left->setStyleSheet(QStringLiteral("QFrame#tournament_panel { background: %1; }").arg(QLatin1String(BG_DARK)));
     auto* left_layout = new QVBoxLayout(left);
     left_layout->setContentsMargins(10, 10, 10, 10);
-    left_canvas = new QScrollArea(left);
-    left_canvas->setObjectName(QStringLiteral("participant_panel"));
-    left_canvas->setFixedWidth(340);
-    left_canvas->setFrameShape(QFrame::NoFrame);
-    left_canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    left_canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    left_canvas->setWidgetResizable(true);
-    left_canvas->setStyleSheet(QStringLiteral("QScrollArea#participant_panel { background: %1; }").arg(QLatin1String(BG_DARK)));
-    left_layout->addWidget(left_canvas);
+    left_canvas_ = new QScrollArea(left);
+    left_canvas_->setObjectName(QStringLiteral("participant_panel"));
+    left_canvas_->setFixedWidth(340);
+    left_canvas_->setFrameShape(QFrame::NoFrame);
+    left_canvas_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    left_canvas_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    left_canvas_->setWidgetResizable(true);
+    left_canvas_->setStyleSheet(QStringLiteral("QScrollArea#participant_panel { background: %1; }").arg(QLatin1String(BG_DARK)));
+    left_layout->addWidget(left_canvas_);
     page_layout->addWidget(left);
 
-    left_inner = new QWidget();
-    left_inner->setObjectName(QStringLiteral("participant_inner"));
-    left_inner->setStyleSheet(QStringLiteral("QWidget#participant_inner { background: %1; }").arg(QLatin1String(BG_DARK)));
-    auto* inner = new QVBoxLayout(left_inner);
+    left_inner_ = new QWidget();
+    left_inner_->setObjectName(QStringLiteral("participant_inner"));
+    left_inner_->setStyleSheet(QStringLiteral("QWidget#participant_inner { background: %1; }").arg(QLatin1String(BG_DARK)));
+    build_panel(left_inner_);
+    left_canvas_->setWidget(left_inner_);
+    // The wheel scrolls the panel wherever the pointer is inside it, also over
+    // a combo box, which would otherwise change its name.
+    left_canvas_->installEventFilter(this);
+    left_canvas_->viewport()->installEventFilter(this);
+    left_canvas_->verticalScrollBar()->installEventFilter(this);
+    for (QWidget* child : left_inner_->findChildren<QWidget*>())
+        child->installEventFilter(this);
+    left_inner_->installEventFilter(this);
+
+    // Bracket canvas
+    auto* right = new QFrame(this);
+    right->setObjectName(QStringLiteral("bracket_frame"));
+    auto* right_layout = new QVBoxLayout(right);
+    right_layout->setContentsMargins(0, 10, 10, 10);
+    // A bracket taller or wider than the page (17 to 20 players in a small
+    // window) scrolls instead of being cut off; the canvas still fills the
+    // view when the bracket fits.
+    bracket_scroll_ = new QScrollArea(right);
+    bracket_scroll_->setObjectName(QStringLiteral("bracket_scroll"));
+    bracket_scroll_->setFrameShape(QFrame::NoFrame);
+    bracket_scroll_->setWidgetResizable(true);
+    bracket_scroll_->setStyleSheet(QStringLiteral("QScrollArea#bracket_scroll { background: %1; }").arg(QLatin1String(BRACKET_BG)));
+    canvas_ = new BracketCanvas();
+    bracket_scroll_->setWidget(canvas_);
+    right_layout->addWidget(bracket_scroll_);
+    page_layout->addWidget(right, 1);
+    connect(canvas_, &BracketCanvas::resized, this, [this] { _paint_se_tree_or_hint(); });
+
+    update_slot_visibility();
+    on_bracket_changed();
+    update_fight_button();
+}
+
+void TournamentPage::build_panel(QWidget* inner_frame)
+{
+    auto* inner = new QVBoxLayout(inner_frame);
     inner->setContentsMargins(0, 0, 4, 0);
     inner->setSpacing(0);
 
-    auto* participants = new QLabel(left_inner);
-    participants->setObjectName(QStringLiteral("participants"));
-    participants->setStyleSheet(QStringLiteral("color: %1; margin-bottom: 6px; ").arg(QLatin1String(FG_GRAY)) + font_css(10, true));
-    inner->addWidget(participants, 0, Qt::AlignLeft);
-    w.insert(QStringLiteral("participants"), participants);
+    participants_ = new QLabel(inner_frame);
+    participants_->setObjectName(QStringLiteral("participants"));
+    participants_->setStyleSheet(QStringLiteral("color: %1; margin-bottom: 6px; ").arg(QLatin1String(FG_GRAY)) + font_css(10, true));
+    inner->addWidget(participants_, 0, Qt::AlignLeft);
 
+    QStringListModel* choices = context_.workspace.char_choices_model;
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        auto* row = new QFrame(left_inner);
+        auto* row = new QFrame(inner_frame);
         row->setObjectName(QStringLiteral("slot_row_%1").arg(i + 1));
         auto* row_layout = new QHBoxLayout(row);
         row_layout->setContentsMargins(0, 1, 0, 1);
@@ -122,7 +229,8 @@ void TournamentManager::build_ui(QWidget* frame)
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(18);
-        combo->setModel(app.ws->char_choices_model);
+        if (choices)
+            combo->setModel(choices);
         offer_entries_in_popup(combo, Qt::MatchContains);
         if (auto* list = qobject_cast<QListView*>(combo->view()))
             list->setUniformItemSizes(true);
@@ -135,239 +243,233 @@ void TournamentManager::build_ui(QWidget* frame)
         row_layout->addWidget(combo, 1);
         row_layout->addWidget(cpu);
         inner->addWidget(row);
-        slot_rows.push_back(row);
-        participant_slots.push_back({combo, cpu});
+        rows_.push_back({row, combo, cpu});
     }
     // A reset of the shared choice list puts its first item into every
     // editable box: keep what each row held.
-    connect(app.ws->char_choices_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        saved_slot_texts.clear();
-        for (const TournamentSlot& slot : participant_slots)
-            saved_slot_texts << slot.var();
-    });
-    connect(app.ws->char_choices_model, &QAbstractItemModel::modelReset, this, [this] {
-        for (size_t i = 0; i < participant_slots.size() && static_cast<qsizetype>(i) < saved_slot_texts.size(); ++i) {
-            QComboBox* combo = participant_slots[i].combo;
-            const QSignalBlocker block(combo);
-            combo->setCurrentIndex(-1);
-            combo->setEditText(saved_slot_texts[static_cast<qsizetype>(i)]);
-        }
-    });
+    if (choices) {
+        connect(choices, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            saved_slot_texts_.clear();
+            for (const ParticipantRow& row : rows_)
+                saved_slot_texts_ << row.combo->currentText();
+        });
+        connect(choices, &QAbstractItemModel::modelReset, this, [this] {
+            for (size_t i = 0; i < rows_.size() && static_cast<qsizetype>(i) < saved_slot_texts_.size(); ++i) {
+                QComboBox* combo = rows_[i].combo;
+                const QSignalBlocker block(combo);
+                combo->setCurrentIndex(-1);
+                combo->setEditText(saved_slot_texts_[static_cast<qsizetype>(i)]);
+            }
+        });
+    }
 
-    seed_by_order = new QCheckBox(left_inner);
-    seed_by_order->setObjectName(QStringLiteral("seed_order"));
-    seed_by_order->setChecked(true);
-    seed_by_order->setStyleSheet(QStringLiteral("margin: 4px 0;"));
-    inner->addWidget(seed_by_order, 0, Qt::AlignLeft);
+    seed_by_order_ = new QCheckBox(inner_frame);
+    seed_by_order_->setObjectName(QStringLiteral("seed_order"));
+    seed_by_order_->setChecked(true);
+    seed_by_order_->setStyleSheet(QStringLiteral("margin: 4px 0;"));
+    inner->addWidget(seed_by_order_, 0, Qt::AlignLeft);
     inner->addSpacing(6);
-    w.insert(QStringLiteral("seed_chk"), seed_by_order);
 
-    auto* format = labelled_frame(left_inner, QStringLiteral("format"));
-    auto* format_layout = new QVBoxLayout(format);
+    format_frame_ = labelled_frame(inner_frame, QStringLiteral("format"));
+    auto* format_layout = new QVBoxLayout(format_frame_);
     format_layout->setContentsMargins(8, 10, 8, 6);
-    auto* format_group = new QButtonGroup(format);
+    auto* format_group = new QButtonGroup(format_frame_);
     for (int n : FORMATS) {
-        auto* radio = new QRadioButton(format);
+        auto* radio = new QRadioButton(format_frame_);
         radio->setObjectName(QStringLiteral("format_%1").arg(n));
-        radio->setChecked(n == format_var);
+        radio->setChecked(n == format_);
         format_group->addButton(radio, n);
         format_layout->addWidget(radio, 0, Qt::AlignLeft);
-        format_radios.emplace_back(radio, n);
+        format_radios_.emplace_back(radio, n);
         connect(radio, &QRadioButton::toggled, this, [this, n](bool on) {
             if (!on)
                 return;
-            format_var = n;
+            format_ = n;
             update_slot_visibility();
         });
     }
     // The format comes first: choosing more rows then adds them below it, so
     // its buttons never move away from under the pointer.
-    inner->insertWidget(0, format);
+    inner->insertWidget(0, format_frame_);
     inner->insertSpacing(1, 8);
-    w.insert(QStringLiteral("format_frame"), format);
 
-    speedup_var = new QCheckBox(left_inner);
-    speedup_var->setObjectName(QStringLiteral("speed_up_cpu"));
-    inner->addWidget(speedup_var, 0, Qt::AlignLeft);
-    w.insert(QStringLiteral("speedup"), speedup_var);
-    spectator_var = new QCheckBox(left_inner);
-    spectator_var->setObjectName(QStringLiteral("spectator"));
-    spectator_var->setStyleSheet(QStringLiteral("margin: 2px 0;"));
-    inner->addWidget(spectator_var, 0, Qt::AlignLeft);
-    w.insert(QStringLiteral("spectator"), spectator_var);
-    // The labels mark CPU sides, so they follow spectator mode at once.
-    connect(spectator_var, &QCheckBox::toggled, this, [this] { update_labels(); });
+    speedup_ = new QCheckBox(inner_frame);
+    speedup_->setObjectName(QStringLiteral("speed_up_cpu"));
+    inner->addWidget(speedup_, 0, Qt::AlignLeft);
+    spectator_ = new QCheckBox(inner_frame);
+    spectator_->setObjectName(QStringLiteral("spectator"));
+    spectator_->setStyleSheet(QStringLiteral("margin: 2px 0;"));
+    spectator_->setChecked(manager_->spectator());
+    inner->addWidget(spectator_, 0, Qt::AlignLeft);
+    connect(spectator_, &QCheckBox::toggled, manager_.get(), &TournamentManager::set_spectator);
 
     auto* button_row = new QHBoxLayout();
     button_row->setContentsMargins(0, 6, 0, 6);
     button_row->setSpacing(4);
-    QPushButton* drawing = page_button(left_inner, QStringLiteral("drawing"), QLatin1String(ACCENT), 10);
-    start_btn = page_button(left_inner, QStringLiteral("start_tournament"), QStringLiteral("#228B22"), 10);
-    start_btn->setEnabled(false);
-    button_row->addWidget(drawing);
-    button_row->addWidget(start_btn);
+    drawing_ = page_button(inner_frame, QStringLiteral("drawing"), QLatin1String(ACCENT), 10);
+    start_ = page_button(inner_frame, QStringLiteral("start_tournament"), QStringLiteral("#228B22"), 10);
+    start_->setEnabled(false);
+    button_row->addWidget(drawing_);
+    button_row->addWidget(start_);
     button_row->addStretch();
     inner->addLayout(button_row);
-    w.insert(QStringLiteral("drawing"), drawing);
-    connect(drawing, &QPushButton::clicked, this, [this] { draw(); });
-    connect(start_btn, &QPushButton::clicked, this, [this] { start(); });
+    connect(drawing_, &QPushButton::clicked, this, [this] {
+        manager_->draw(participant_entries(), format_, seed_by_order_->isChecked());
+    });
+    connect(start_, &QPushButton::clicked, manager_.get(), &TournamentManager::start);
 
-    QPushButton* save = page_button(left_inner, QStringLiteral("save_bracket"), QStringLiteral("#555"), 18);
-    QPushButton* show = page_button(left_inner, QStringLiteral("show_statistics"), QStringLiteral("#444"), 18);
+    save_ = page_button(inner_frame, QStringLiteral("save_bracket"), QStringLiteral("#555"), 18);
+    show_stats_ = page_button(inner_frame, QStringLiteral("show_statistics"), QStringLiteral("#444"), 18);
     inner->addSpacing(4);
-    inner->addWidget(save, 0, Qt::AlignLeft);
+    inner->addWidget(save_, 0, Qt::AlignLeft);
     inner->addSpacing(6);
-    inner->addWidget(show, 0, Qt::AlignLeft);
+    inner->addWidget(show_stats_, 0, Qt::AlignLeft);
     inner->addSpacing(2);
-    w.insert(QStringLiteral("save_bracket"), save);
-    w.insert(QStringLiteral("show_stats"), show);
-    connect(save, &QPushButton::clicked, this, [this] { save_bracket(); });
-    connect(show, &QPushButton::clicked, this, [this] { show_stats(); });
+    connect(save_, &QPushButton::clicked, manager_.get(), &TournamentManager::save_bracket);
+    connect(show_stats_, &QPushButton::clicked, manager_.get(), &TournamentManager::show_stats);
 
-    auto* fight_frame = labelled_frame(left_inner, QStringLiteral("current_match"));
-    auto* fight_layout = new QVBoxLayout(fight_frame);
+    fight_frame_ = labelled_frame(inner_frame, QStringLiteral("current_match"));
+    auto* fight_layout = new QVBoxLayout(fight_frame_);
     fight_layout->setContentsMargins(8, 12, 8, 8);
     fight_layout->setSpacing(0);
-    match_label = new QLabel(QStringLiteral("\u2014 vs \u2014"), fight_frame);
-    match_label->setObjectName(QStringLiteral("match_label"));
-    match_label->setStyleSheet(QStringLiteral("color: white; margin: 4px 0; ") + font_css(11, true));
-    stage_label = new QLabel(fight_frame);
-    stage_label->setObjectName(QStringLiteral("stage_label"));
-    stage_label->setStyleSheet(QStringLiteral("color: #aaa; ") + font_css(9));
-    round_label = new QLabel(fight_frame);
-    round_label->setObjectName(QStringLiteral("round_label"));
-    round_label->setStyleSheet(QStringLiteral("color: %1; margin: 4px 0; ").arg(QLatin1String(FG_GRAY)) + font_css(8));
-    for (QLabel* label : {match_label, stage_label}) {
+    match_label_ = new QLabel(QStringLiteral("\u2014 vs \u2014"), fight_frame_);
+    match_label_->setObjectName(QStringLiteral("match_label"));
+    match_label_->setStyleSheet(QStringLiteral("color: white; margin: 4px 0; ") + font_css(11, true));
+    stage_label_ = new QLabel(fight_frame_);
+    stage_label_->setObjectName(QStringLiteral("stage_label"));
+    stage_label_->setStyleSheet(QStringLiteral("color: #aaa; ") + font_css(9));
+    round_label_ = new QLabel(fight_frame_);
+    round_label_->setObjectName(QStringLiteral("round_label"));
+    round_label_->setStyleSheet(QStringLiteral("color: %1; margin: 4px 0; ").arg(QLatin1String(FG_GRAY)) + font_css(8));
+    for (QLabel* label : {match_label_, stage_label_}) {
         label->setWordWrap(true);
         label->setMaximumWidth(280);
     }
-    QPushButton* fight_btn = page_button(fight_frame, QStringLiteral("fight"), QStringLiteral("#228B22"), 18, 11, true);
-    QPushButton* new_tournament = page_button(fight_frame, QStringLiteral("new_tournament"), QStringLiteral("#555"), 18);
-    fight_layout->addWidget(match_label);
-    fight_layout->addWidget(stage_label);
-    fight_layout->addWidget(round_label);
-    for (QPushButton* b : {fight_btn, new_tournament}) {
+    fight_ = page_button(fight_frame_, QStringLiteral("fight"), QStringLiteral("#228B22"), 18, 11, true);
+    new_tournament_ = page_button(fight_frame_, QStringLiteral("new_tournament"), QStringLiteral("#555"), 18);
+    fight_layout->addWidget(match_label_);
+    fight_layout->addWidget(stage_label_);
+    fight_layout->addWidget(round_label_);
+    for (QPushButton* b : {fight_, new_tournament_}) {
         fight_layout->addSpacing(4);
         fight_layout->addWidget(b, 0, Qt::AlignLeft);
         fight_layout->addSpacing(4);
     }
     inner->addSpacing(8);
-    inner->addWidget(fight_frame);
+    inner->addWidget(fight_frame_);
     inner->addSpacing(8);
     inner->addStretch();
-    w.insert(QStringLiteral("fight_frame"), fight_frame);
-    w.insert(QStringLiteral("fight"), fight_btn);
-    w.insert(QStringLiteral("new_tournament"), new_tournament);
-    connect(fight_btn, &QPushButton::clicked, this, [this] { fight(); });
-    connect(new_tournament, &QPushButton::clicked, this, [this] { reset(); });
+    connect(fight_, &QPushButton::clicked, manager_.get(), &TournamentManager::fight);
+    connect(new_tournament_, &QPushButton::clicked, manager_.get(), &TournamentManager::reset);
+}
 
-    left_canvas->setWidget(left_inner);
-    // The wheel scrolls the panel wherever the pointer is inside it, also over
-    // a combo box, which would otherwise change its name.
-    left_canvas->installEventFilter(this);
-    left_canvas->viewport()->installEventFilter(this);
-    left_canvas->verticalScrollBar()->installEventFilter(this);
-    for (QWidget* child : left_inner->findChildren<QWidget*>())
-        child->installEventFilter(this);
-    left_inner->installEventFilter(this);
+std::vector<ParticipantEntry> TournamentPage::participant_entries() const
+{
+    std::vector<ParticipantEntry> entries;
+    entries.reserve(rows_.size());
+    for (const ParticipantRow& row : rows_)
+        entries.push_back({row.combo->currentText(), row.cpu_chk->isChecked()});
+    return entries;
+}
 
-    // Bracket canvas
-    auto* right = new QFrame(frame);
-    right->setObjectName(QStringLiteral("bracket_frame"));
-    auto* right_layout = new QVBoxLayout(right);
-    right_layout->setContentsMargins(0, 10, 10, 10);
-    // A bracket taller or wider than the page (17 to 20 players in a small
-    // window) scrolls instead of being cut off; the canvas still fills the
-    // view when the bracket fits.
-    bracket_scroll = new QScrollArea(right);
-    bracket_scroll->setObjectName(QStringLiteral("bracket_scroll"));
-    bracket_scroll->setFrameShape(QFrame::NoFrame);
-    bracket_scroll->setWidgetResizable(true);
-    bracket_scroll->setStyleSheet(QStringLiteral("QScrollArea#bracket_scroll { background: %1; }").arg(QLatin1String(BRACKET_BG)));
-    canvas = new BracketCanvas();
-    bracket_scroll->setWidget(canvas);
-    right_layout->addWidget(bracket_scroll);
-    page_layout->addWidget(right, 1);
-    connect(canvas, &BracketCanvas::resized, this, [this] { _paint_se_tree_or_hint(); });
+void TournamentPage::on_bracket_changed()
+{
+    if (!built_)
+        return;
+    start_->setEnabled(manager_->drawn && !manager_->started);
+    redraw_bracket();
+    update_labels();
+}
 
+void TournamentPage::on_tournament_reset()
+{
+    if (!built_)
+        return;
+    for (const ParticipantRow& row : rows_) {
+        row.combo->setCurrentIndex(-1);
+        row.combo->setEditText(QString());
+        row.cpu_chk->setChecked(false);
+    }
+    spectator_->setChecked(false);
+    canvas_->set_items({});
     update_slot_visibility();
 }
 
-void TournamentManager::update_slot_visibility()
+void TournamentPage::update_fight_button()
 {
-    const int n = format_radios.empty() ? 8 : format_var;
-    for (int i = 0; i < static_cast<int>(slot_rows.size()); ++i) {
-        const bool visible = i < n;
-        slot_rows[static_cast<size_t>(i)]->setVisible(visible);
+    if (!fight_)
+        return;
+    const bool busy = context_.launcher.running();
+    fight_->setEnabled(!busy);
+    fight_->setToolTip(busy ? t(QStringLiteral("engine_busy")) : QString());
+}
+
+void TournamentPage::update_slot_visibility()
+{
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        const ParticipantRow& row = rows_[static_cast<size_t>(i)];
+        const bool visible = i < format_;
+        row.row->setVisible(visible);
         if (!visible) {
-            const TournamentSlot& slot = participant_slots[static_cast<size_t>(i)];
-            slot.combo->setCurrentIndex(-1);
-            slot.combo->setEditText(QString());
-            slot.cpu_chk->setChecked(false);
+            row.combo->setCurrentIndex(-1);
+            row.combo->setEditText(QString());
+            row.cpu_chk->setChecked(false);
         }
     }
-    if (left_inner)
-        left_inner->adjustSize();
+    if (left_inner_)
+        left_inner_->adjustSize();
 }
 
-void TournamentManager::refresh_dropdowns(const QStringList& choices)
+void TournamentPage::refresh_dropdowns(const QStringList& choices)
 {
     // Every row shares the choice list; the reset hooks keep each row's text.
-    if (app.ws->char_choices_model && app.ws->char_choices_model->stringList() != choices)
-        app.ws->char_choices_model->setStringList(choices);
+    QStringListModel* model = context_.workspace.char_choices_model;
+    if (model && model->stringList() != choices)
+        model->setStringList(choices);
 }
 
-void TournamentManager::refresh_ui_language()
+void TournamentPage::relabel()
 {
-    if (!left_inner)
+    if (!built_)
         return;
-    const auto set_text = [this](const QString& key, const QString& text) {
-        if (auto* label = qobject_cast<QLabel*>(w.value(key)))
-            label->setText(text);
-        else if (auto* button = qobject_cast<QAbstractButton*>(w.value(key)))
-            button->setText(text);
-        else if (auto* box = qobject_cast<QGroupBox*>(w.value(key)))
-            box->setTitle(text);
-    };
-    set_text(QStringLiteral("participants"), t(QStringLiteral("participants")));
-    set_text(QStringLiteral("seed_chk"), t(QStringLiteral("seed_order")));
-    set_text(QStringLiteral("format_frame"), t(QStringLiteral("format")));
-    for (const auto& [radio, n] : format_radios)
+    participants_->setText(t(QStringLiteral("participants")));
+    seed_by_order_->setText(t(QStringLiteral("seed_order")));
+    format_frame_->setTitle(t(QStringLiteral("format")));
+    for (const auto& [radio, n] : format_radios_)
         radio->setText(t(QStringLiteral("participants_n"), {{QStringLiteral("n"), QString::number(n)}}));
-    set_text(QStringLiteral("speedup"), t(QStringLiteral("speed_up_cpu")));
-    set_text(QStringLiteral("spectator"), t(QStringLiteral("spectator")));
-    set_text(QStringLiteral("drawing"), t(QStringLiteral("drawing")));
-    if (start_btn)
-        start_btn->setText(t(QStringLiteral("start_tournament")));
-    set_text(QStringLiteral("save_bracket"), t(QStringLiteral("save_bracket")));
-    set_text(QStringLiteral("show_stats"), t(QStringLiteral("show_statistics")));
-    set_text(QStringLiteral("fight_frame"), t(QStringLiteral("current_match")));
-    set_text(QStringLiteral("fight"), t(QStringLiteral("fight")));
-    set_text(QStringLiteral("new_tournament"), t(QStringLiteral("new_tournament")));
+    speedup_->setText(t(QStringLiteral("speed_up_cpu")));
+    spectator_->setText(t(QStringLiteral("spectator")));
+    drawing_->setText(t(QStringLiteral("drawing")));
+    start_->setText(t(QStringLiteral("start_tournament")));
+    save_->setText(t(QStringLiteral("save_bracket")));
+    show_stats_->setText(t(QStringLiteral("show_statistics")));
+    fight_frame_->setTitle(t(QStringLiteral("current_match")));
+    fight_->setText(t(QStringLiteral("fight")));
+    new_tournament_->setText(t(QStringLiteral("new_tournament")));
     int number = 0;
-    for (const TournamentSlot& slot : participant_slots) {
-        slot.cpu_chk->setText(t(QStringLiteral("cpu")));
-        slot.combo->setAccessibleName(t(QStringLiteral("participant_n"), {{QStringLiteral("n"), QString::number(++number)}}));
+    for (const ParticipantRow& row : rows_) {
+        row.cpu_chk->setText(t(QStringLiteral("cpu")));
+        row.combo->setAccessibleName(t(QStringLiteral("participant_n"), {{QStringLiteral("n"), QString::number(++number)}}));
     }
-    if (canvas)
-        canvas->setAccessibleName(t(QStringLiteral("bracket")));
+    canvas_->setAccessibleName(t(QStringLiteral("bracket")));
+    update_fight_button();
     update_labels();
     redraw_bracket();
 }
 
-void TournamentManager::update_labels()
+void TournamentPage::update_labels()
 {
-    if (!match_label)
+    if (!match_label_)
         return;
-    const MatchLabels labels = match_labels(*this, spectator_var && spectator_var->isChecked());
-    match_label->setText(labels.match);
-    stage_label->setText(labels.stage);
-    round_label->setText(labels.round);
+    const MatchLabels labels = match_labels(*manager_, manager_->spectator());
+    match_label_->setText(labels.match);
+    stage_label_->setText(labels.stage);
+    round_label_->setText(labels.round);
 }
 
-void TournamentManager::redraw_bracket()
+void TournamentPage::redraw_bracket()
 {
-    if (!canvas)
+    if (!canvas_)
         return;
     // Pending layout first, so the canvas has its current size.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -375,62 +477,66 @@ void TournamentManager::redraw_bracket()
     _show_current_match();
 }
 
-void TournamentManager::_show_current_match()
+void TournamentPage::_show_current_match()
 {
-    if (!bracket_scroll || !canvas)
-        return;
     // The current match is outlined last, in yellow, one rectangle per side.
     QRectF area;
-    for (const PaintItem& item : canvas->items())
+    for (const PaintItem& item : canvas_->items())
         if (item.kind == PaintItem::Kind::Rect && item.fill.isEmpty())
             area |= QRectF(QPointF(item.x1, item.y1), QPointF(item.x2, item.y2));
     if (!area.isEmpty())
-        bracket_scroll->ensureVisible(qRound(area.center().x()), qRound(area.center().y()), qRound(area.width() / 2) + 4,
-                                      qRound(area.height() / 2) + 4);
+        bracket_scroll_->ensureVisible(qRound(area.center().x()), qRound(area.center().y()), qRound(area.width() / 2) + 4,
+                                       qRound(area.height() / 2) + 4);
 }
 
-void TournamentManager::_paint_se_tree_or_hint()
+void TournamentPage::_paint_se_tree_or_hint()
 {
-    if (!canvas)
+    if (!canvas_)
         return;
-    if (!drawn) {
-        canvas->setMinimumSize(0, 0);
-        canvas->set_items(paint_hint(t(QStringLiteral("press_drawing")), canvas->width()));
+    const TournamentManager& state = *manager_;
+    if (!state.drawn) {
+        canvas_->setMinimumSize(0, 0);
+        canvas_->set_items(paint_hint(t(QStringLiteral("press_drawing")), canvas_->width()));
         return;
     }
-    const CanvasSize needed = bracket_canvas_size(bracket, box_w, box_h);
+    const CanvasSize needed = bracket_canvas_size(state.bracket, state.box_w, state.box_h);
     // A larger minimum resizes the canvas, which paints again from resized().
-    canvas->setMinimumSize(needed.width, needed.height);
-    _paint_se_tree(canvas);
+    canvas_->setMinimumSize(needed.width, needed.height);
+    _paint_se_tree(canvas_);
 }
 
-void TournamentManager::_paint_se_tree(BracketCanvas* target)
+void TournamentPage::_paint_se_tree(BracketCanvas* target)
 {
+    const TournamentManager& state = *manager_;
     if (target)
-        target->set_items(paint_se_tree(bracket, current_match, target->width(), target->height(), box_w, box_h, champion));
+        target->set_items(paint_se_tree(state.bracket, state.current_match, target->width(), target->height(), state.box_w,
+                                        state.box_h, state.champion));
 }
 
-void TournamentManager::_wheel(QWheelEvent* event)
+void TournamentPage::_wheel(QWheelEvent* event)
 {
-    if (!left_canvas)
-        return;
     const int units = -event->angleDelta().y() / 120;
-    QScrollBar* bar = left_canvas->verticalScrollBar();
-    const int unit = std::max(1, left_canvas->viewport()->height() / 10);
+    QScrollBar* bar = left_canvas_->verticalScrollBar();
+    const int unit = std::max(1, left_canvas_->viewport()->height() / 10);
     bar->setValue(bar->value() + units * unit);
 }
 
-bool TournamentManager::eventFilter(QObject* watched, QEvent* event)
+bool TournamentPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Wheel && left_canvas) {
+    if (!built_ && watched == window() && (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest)) {
+        window()->removeEventFilter(this);
+        // Queued, so the paint in progress reaches the screen first.
+        QTimer::singleShot(0, this, [this] { ensure_built(); });
+    }
+    if (event->type() == QEvent::Wheel && left_canvas_) {
         // An open combo box list is a window of its own and scrolls itself.
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == left_canvas->window()) {
+        if (widget && widget->window() == left_canvas_->window()) {
             _wheel(static_cast<QWheelEvent*>(event));
             return true;
         }
     }
-    return QObject::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace taviro

@@ -10,11 +10,11 @@
 #include <QStringListModel>
 
 #include "tournament/bracket_widget.h"
-#include "tournament/tournament_manager.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <QComboBox>
@@ -158,7 +158,8 @@ private slots:
         auto& app = f.start();
         auto* canvas = f.find<taviro::BracketCanvas>("bracket_canvas");
         QVERIFY(canvas);
-        QTimer* timer = app.bracket_redraw_timer;
+        auto* timer = f.find<QWidget>("page_Tournament")->findChild<QTimer*>("bracket_redraw_timer");
+        QVERIFY(timer);
         QCOMPARE(timer->interval(), 100);
         QVERIFY(timer->isSingleShot());
         QSignalSpy fired(timer, &QTimer::timeout);
@@ -244,6 +245,10 @@ private slots:
             f.engine_dir.write("data/system.def", "[Info]\nname = \"Motif\"\n");
             f.engine_dir.write("sound/theme.mp3", "x");
         };
+        // The Tournament page's rows, built once the window has been painted.
+        const auto participant_rows = [](const AppFixture& fixture) {
+            return fixture.find<QWidget>("page_Tournament")->findChildren<QComboBox*>(QRegularExpression("^slot_combo_")).size();
+        };
         AppFixture now;
         prepare(now);
         auto& a = now.start();
@@ -252,6 +257,7 @@ private slots:
         auto& b = later.start();
         QVERIFY(!b.start_up_complete);
         QCOMPARE(b.ws->char_model->rowCount(), 0);
+        QCOMPARE(participant_rows(later), 0);
         later.window->show();
         QTRY_VERIFY(b.start_up_complete);
         QCOMPARE(b.ws->char_model->rows(), a.ws->char_model->rows());
@@ -259,7 +265,8 @@ private slots:
         QCOMPARE(table_rows(later.find<QTreeView>("sp_tree")), table_rows(now.find<QTreeView>("sp_tree")));
         QCOMPARE(b.ws->char_launch_map, a.ws->char_launch_map);
         QCOMPARE(b.ws->char_choices_model->stringList(), a.ws->char_choices_model->stringList());
-        QCOMPARE(b.tourney->participant_slots.size(), a.tourney->participant_slots.size());
+        QCOMPARE(participant_rows(now), 20);
+        QTRY_COMPARE(participant_rows(later), participant_rows(now));
         auto items = [](QComboBox* box) {
             QStringList out;
             for (int i = 0; i < box->count(); ++i)

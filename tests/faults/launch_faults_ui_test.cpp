@@ -5,6 +5,7 @@
 
 #include "common/row_table_model.h"
 #include "tournament/tournament_manager.h"
+#include "tournament/tournament_page.h"
 #include "versus/player_slot_widget.h"
 
 #include <QComboBox>
@@ -88,16 +89,17 @@ private slots:
     {
         AppFixture f;
         write_fault_engine(f.engine_dir);
-        TaviroConfigurator& app = f.start();
-        taviro::TournamentManager& tm = *app.tourney;
+        f.start();
+        auto* page = f.find<taviro::TournamentPage>("page_Tournament");
+        taviro::TournamentManager& tm = page->manager();
         const QStringList names = {"Kung Fu Man", "Lina", "Ryu", "Ken"};
         for (int i = 0; i < names.size(); ++i)
-            tm.participant_slots[static_cast<size_t>(i)].combo->setEditText(names[i]);
-        tm.draw();
-        tm.start();
+            page->findChild<QComboBox*>(QStringLiteral("slot_combo_%1").arg(i + 1))->setEditText(names[i]);
+        page->findChild<QPushButton*>("drawing")->click();
+        page->findChild<QPushButton*>("start_tournament")->click();
         const auto first = tm.current_match;
         QVERIFY(first);
-        auto* fight = qobject_cast<QPushButton*>(tm.w.value("fight"));
+        auto* fight = page->findChild<QPushButton*>("fight");
         QVERIFY(fight);
 
         take_run_bit(f);

@@ -7,7 +7,7 @@
 #include "common/platform.h"
 
 #include "common/row_table_model.h"
-#include "tournament/tournament_manager.h"
+#include "tournament/tournament_page.h"
 
 #include <QComboBox>
 
@@ -146,18 +146,20 @@ private slots:
     {
         AppFixture f;
         write_fault_engine(f.engine_dir);
-        TaviroConfigurator& app = f.start();
+        f.start();
+        auto* page = f.find<taviro::TournamentPage>("page_Tournament");
         const QStringList names = {"Kung Fu Man", "Lina", "Ryu"};
         for (int i = 0; i < names.size(); ++i)
-            app.tourney->participant_slots[static_cast<size_t>(i)].combo->setEditText(names[i]);
-        app.tourney->draw();
+            page->findChild<QComboBox*>(QStringLiteral("slot_combo_%1").arg(i + 1))->setEditText(names[i]);
+        QPushButton* save_bracket = page->findChild<QPushButton*>("save_bracket");
+        page->findChild<QPushButton*>("drawing")->click();
         const QString target = f.engine_dir.write("brackets/cup.json", "{\"earlier\": true}");
         const Snapshot before = snapshot(f.engine());
 
         f.dialogs.clear();
         f.dialogs.save_file_answers.push_back(target);
         const Fault fault = make_fault(f.engine_dir, "write fails midway", {QStringLiteral("brackets/cup.json")});
-        under_fault(fault, [&] { app.tourney->save_bracket(); });
+        under_fault(fault, [&] { save_bracket->click(); });
         fault.remove();
         QCOMPARE(f.dialogs.single().kind, QString("error"));
         const QString text = f.dialogs.single().text;
@@ -168,7 +170,7 @@ private slots:
 
         f.dialogs.clear();
         f.dialogs.save_file_answers.push_back(target);
-        app.tourney->save_bracket();
+        save_bracket->click();
         QCOMPARE(f.dialogs.single().kind, QString("info"));
         QVERIFY(f.engine_dir.read("brackets/cup.json").contains("Kung Fu Man"));
     }

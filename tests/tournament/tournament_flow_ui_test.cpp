@@ -1,7 +1,6 @@
-#include "app_fixture.h"
+#include "tournament_view.h"
 
-#include "common/row_table_model.h"
-#include "tournament/tournament_manager.h"
+#include "catalogue/roster_table_model.h"
 #include "versus/player_slot_widget.h"
 
 #include <QCheckBox>
@@ -15,6 +14,7 @@
 #include <QTest>
 
 using namespace taviro_test;
+using taviro::FreeSpinBox;
 using taviro::TournamentManager;
 
 namespace {
@@ -26,12 +26,12 @@ struct Tourney {
         if (sleep_ms > 0)
             f.engine_dir.write("stand_in_sleep_ms", QByteArray::number(sleep_ms));
         f.start();
+        v = TournamentView(f);
         f.app().ws->stage_model->set_rows({{"Moonlit Dojo", "stages/dojo.def"}, {"Pathless", ""}});
-        for (int i = 0; i < names.size(); ++i)
-            tm().participant_slots[static_cast<size_t>(i)].combo->setEditText(names[i]);
+        v.fill(names);
     }
-    TournamentManager& tm() { return *f.app().tourney; }
-    QPushButton* button(const char* key) { return qobject_cast<QPushButton*>(tm().w.value(key)); }
+    TournamentManager& tm() { return v.tm(); }
+    QPushButton* button(const char* name) { return v.button(name); }
     // The winner dialog once the engine has exited.
     QDialog* winner()
     {
@@ -65,6 +65,7 @@ struct Tourney {
         return false;
     }
     AppFixture f;
+    TournamentView v;
 };
 
 const QStringList TAIL = {"-s", "stages/dojo.def", "-rounds", "2", "-width", "1280", "-height", "720", "-windowed"};
@@ -78,41 +79,44 @@ private slots:
     {
         Tourney t({"s1", "s2", "s3", "s4", "s5"}, 300);
         auto& tm = t.tm();
+        const TournamentView& v = t.v;
         t.f.app().ws->char_launch_map.insert("s5", "chars/five/five.def");
-        tm.draw();
+        v.click("drawing");
         QCOMPARE(t.f.dialogs.single().text, QString("Seeded bracket: 5 players (field size 8)."));
-        tm.fight();
+        v.click("fight");
         QCOMPARE(t.f.dialogs.boxes.back().text, QString("Start the tournament first."));
-        tm.start();
-        QVERIFY(!tm.start_btn->isEnabled());
-        QCOMPARE(tm.round_label->text(), QString("First Fight"));
+        v.click("start_tournament");
+        QVERIFY(!v.button("start_tournament")->isEnabled());
+        QCOMPARE(v.label("round_label"), QString("First Fight"));
 
-        tm.fight(); // seed 1's bye: no launch
+        v.click("fight"); // seed 1's bye: no launch
         QCOMPARE(tm.bracket[1][0][0]->name, QString("s1"));
-        QCOMPARE(tm.match_label->text(), QString("s4  VS  s5"));
-        tm.fight();
-        QCOMPARE(tm.stage_label->text(), QString("Stage: Moonlit Dojo"));
+        QCOMPARE(v.label("match_label"), QString("s4  VS  s5"));
+        v.click("fight");
+        QCOMPARE(v.label("stage_label"), QString("Stage: Moonlit Dojo"));
         QVERIFY(!t.button("fight")->isEnabled()); // one engine per match
-        tm.fight();
+        tm.fight(); // pressed anyway: nothing starts
         t.answer("winner_1");
         QVERIFY(t.button("fight")->isEnabled());
         QCOMPARE(tm.bracket[1][0][1]->name, QString("s5"));
-        tm.fight();
-        tm.fight();
-        QCOMPARE(tm.match_label->text(), QString("s1  VS  s5"));
-        QCOMPARE(tm.round_label->text(), QString::fromUtf8("Round 2  \u2013  Match 1"));
-        tm.fight();
+        v.click("fight");
+        v.click("fight");
+        QCOMPARE(v.label("match_label"), QString("s1  VS  s5"));
+        QCOMPARE(v.label("round_label"), QString::fromUtf8("Round 2  \u2013  Match 1"));
+        v.click("fight");
         t.answer("winner_0");
-        tm.fight();
+        QTRY_VERIFY(t.button("fight")->isEnabled());
+        v.click("fight");
         t.answer("winner_1");
-        QCOMPARE(tm.match_label->text(), QString("s1  VS  s3"));
-        tm.fight();
+        QCOMPARE(v.label("match_label"), QString("s1  VS  s3"));
+        QTRY_VERIFY(t.button("fight")->isEnabled());
+        v.click("fight");
         t.answer("winner_0");
         QVERIFY(t.champion_shown());
         QCOMPARE(t.f.window->findChild<QLabel*>("champion_name")->text(), QString("s1"));
         QVERIFY(!tm.current_match);
         QCOMPARE(tm.total_matches, 4); // the three byes were no match
-        QCOMPARE(tm.match_label->text(), QString::fromUtf8("\u2014 vs \u2014"));
+        QCOMPARE(v.label("match_label"), QString::fromUtf8("\u2014 vs \u2014"));
 
         const auto launches = read_launches(t.f.engine());
         QCOMPARE(launches.size(), size_t(4));
@@ -133,18 +137,19 @@ private slots:
     void cpu_options_follow_the_flags_spectator_and_difficulty()
     {
         Tourney t({"a", "b", "c", "d"});
-        auto& tm = t.tm();
-        tm.participant_slots[3].cpu_chk->setChecked(true);
+        const TournamentView& v = t.v;
+        v.cpu(4)->setChecked(true);
         t.f.app().ws->active_motif_path = QStringLiteral("data/sp/system.def");
         t.f.find<taviro::FreeSpinBox>("diff_spin")->set_text("6.7");
-        tm.draw();
-        tm.start();
-        QCOMPARE(tm.match_label->text(), QString("a  VS  d [CPU]"));
-        tm.fight();
+        v.click("drawing");
+        v.click("start_tournament");
+        QCOMPARE(v.label("match_label"), QString("a  VS  d [CPU]"));
+        v.click("fight");
         t.answer("winner_0");
-        tm.spectator_var->setChecked(true);
-        QCOMPARE(tm.match_label->text(), QString("b [CPU]  VS  c [CPU]"));
-        tm.fight();
+        v.check("spectator")->setChecked(true);
+        QCOMPARE(v.label("match_label"), QString("b [CPU]  VS  c [CPU]"));
+        QTRY_VERIFY(v.button("fight")->isEnabled());
+        v.click("fight");
         t.answer("winner_0");
         QCOMPARE(t.launch(0), QStringList({"-r", "data/sp/system.def", "-p1", "a", "-p2", "d", "-p2.ai", "6"}) + TAIL);
         QCOMPARE(t.launch(1), QStringList({"-r", "data/sp/system.def", "-p1", "b", "-p2", "c", "-p1.ai", "6", "-p2.ai", "6"}) + TAIL);
@@ -173,13 +178,14 @@ private slots:
     {
         Tourney t({"a", "b"});
         auto& tm = t.tm();
-        tm.draw();
-        tm.start();
-        tm.fight();
+        const TournamentView& v = t.v;
+        v.click("drawing");
+        v.click("start_tournament");
+        v.click("fight");
         t.f.dialogs.clear();
         t.answer("draw_rematch");
         QCOMPARE(t.f.dialogs.single().text, QString("Draw! Single-round rematch."));
-        QCOMPARE(tm.match_label->text(), QString("a  VS  b  (Single Round Rematch)"));
+        QCOMPARE(v.label("match_label"), QString("a  VS  b  (Single Round Rematch)"));
         QVERIFY(wait_for_launches(t.f.engine(), 2));
         QCOMPARE(t.launch(1).mid(4, 4), QStringList({"-s", "stages/dojo.def", "-rounds", "1"}));
         QCOMPARE(tm.total_matches, 0);
@@ -188,7 +194,8 @@ private slots:
         QVERIFY(!tm.current_match);
         QCOMPARE(tm.total_matches, 1);
         QVERIFY(!t.champion_shown());
-        tm.fight();
+        QTRY_VERIFY(v.button("fight")->isEnabled());
+        v.click("fight");
         QCOMPARE(t.f.dialogs.boxes.back().text, QString("Start the tournament first."));
         QCOMPARE(read_launches(t.f.engine()).size(), size_t(2));
     }
@@ -197,13 +204,15 @@ private slots:
     {
         Tourney t({"a", "b"});
         auto& tm = t.tm();
-        tm.draw();
-        tm.start();
-        tm.fight();
+        const TournamentView& v = t.v;
+        v.click("drawing");
+        v.click("start_tournament");
+        v.click("fight");
         t.winner()->close();
         QCOMPARE(tm.total_matches, 0);
         QCOMPARE(tm.current_match, std::optional<taviro::MatchPos>(taviro::MatchPos{0, 0}));
-        tm.fight();
+        QTRY_VERIFY(v.button("fight")->isEnabled());
+        v.click("fight");
         t.answer("winner_1");
         QVERIFY(t.champion_shown());
     }
@@ -212,23 +221,27 @@ private slots:
     {
         Tourney t({"a", "b", "c", "d"}, 400);
         auto& tm = t.tm();
-        tm.draw();
-        tm.start();
-        tm.fight();
+        const TournamentView& v = t.v;
+        QPushButton* fight = v.button("fight");
+        v.click("drawing");
+        v.click("start_tournament");
+        v.click("fight");
         QVERIFY(wait_for_launches(t.f.engine(), 1));
-        tm.draw(); // a new drawing while the engine runs
-        QVERIFY(t.button("fight")->isEnabled());
-        tm.start();
-        QTRY_VERIFY_WITH_TIMEOUT(t.f.engine_dir.exists("launches.finished"), 5000);
-        QTest::qWait(300); // the waiting thread polls every 100 ms
+        v.click("drawing"); // a new drawing while the engine runs
+        QVERIFY(!fight->isEnabled()); // the engine still runs
+        v.click("start_tournament");
+        // Fight comes back when the engine has ended, which is also when a
+        // winner dialog would have opened.
+        QTRY_VERIFY_WITH_TIMEOUT(fight->isEnabled(), 10000);
+        QVERIFY(t.f.engine_dir.exists("launches.finished"));
         for (QDialog* d : t.f.window->findChildren<QDialog*>("winner_dialog"))
             QVERIFY(!d->isVisible());
         QCOMPARE(tm.total_matches, 0);
 
-        tm.fight();
+        v.click("fight");
         QVERIFY(wait_for_launches(t.f.engine(), 2));
-        tm.reset();
-        QTest::qWait(700);
+        v.click("new_tournament");
+        QTRY_VERIFY_WITH_TIMEOUT(fight->isEnabled(), 10000);
         for (QDialog* d : t.f.window->findChildren<QDialog*>("winner_dialog"))
             QVERIFY(!d->isVisible());
         QVERIFY(!tm.drawn);
@@ -238,19 +251,20 @@ private slots:
     {
         Tourney t({"a", "b"});
         auto& tm = t.tm();
-        tm.draw();
-        tm.start();
+        const TournamentView& v = t.v;
+        v.click("drawing");
+        v.click("start_tournament");
         QFile::remove(t.f.engine_dir.file(ENGINE_EXE));
         t.f.dialogs.clear();
-        tm.fight();
+        v.click("fight");
         QCOMPARE(t.f.dialogs.single().kind, QString("question")); // offers Browse
         QCOMPARE(t.f.dialogs.single().title, QString("Taviro.exe not found"));
-        QVERIFY(tm.stage_label->text().isEmpty());
+        QVERIFY(v.label("stage_label").isEmpty());
 
         // An engine file that cannot run.
         t.f.engine_dir.write(ENGINE_EXE, "not a program");
         t.f.dialogs.clear();
-        tm.fight();
+        v.click("fight");
         QCOMPARE(t.f.dialogs.single().title, QString("Launch Error"));
         QVERIFY(!t.f.dialogs.single().text.isEmpty());
         QVERIFY(t.button("fight")->isEnabled());
@@ -260,9 +274,9 @@ private slots:
     void the_engine_outlives_the_configurator()
     {
         Tourney t({"a", "b"}, 1500);
-        t.tm().draw();
-        t.tm().start();
-        t.tm().fight();
+        t.v.click("drawing");
+        t.v.click("start_tournament");
+        t.v.click("fight");
         QVERIFY(wait_for_launches(t.f.engine(), 1));
         t.f.configurator.reset();
         t.f.window.reset();

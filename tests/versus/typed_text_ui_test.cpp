@@ -2,7 +2,6 @@
 // be offered in a popup, but nothing is completed into the text.
 #include "app_fixture.h"
 
-#include "tournament/tournament_manager.h"
 #include "versus/player_slot_widget.h"
 
 #include <QComboBox>
@@ -87,7 +86,7 @@ private slots:
         auto& app = f.start();
         f.window->show();
         app.switch_tab(QStringLiteral("Tournament"));
-        QComboBox* row = app.tourney->participant_slots[0].combo;
+        QComboBox* row = f.find<QComboBox>("slot_combo_1");
         type_into(row, "k");
         QCOMPARE(row->currentText(), QString("k"));
         auto* completer = row->findChild<QCompleter*>("entry_popup");
