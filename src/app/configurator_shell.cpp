@@ -10,7 +10,8 @@
 #include "app/resize_watcher_widget.h"
 #include "app/settings_file.h"
 #include "app/window_keys_ui.h"
-#include "catalogue/roster_resolver.h"
+#include "catalogue/roster.h"
+#include "catalogue/roster_page.h"
 #include "i18n/languages.h"
 #include "common/row_table_model.h"
 #include "common/tree_listing.h"
@@ -27,7 +28,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStringListModel>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <system_error>
@@ -66,6 +66,9 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
     root->setStyleSheet(QStringLiteral("QMainWindow { background: %1; }").arg(QLatin1String(BG_DARK)));
 
     ws = new Workspace(this);
+    ws->roster = new Roster(*ws, dialogs, root, ws);
+    // The choices follow every change of the roster (once for a whole load).
+    connect(ws->roster, &Roster::changed, this, [this] { refresh_character_dropdowns(); });
     launcher = new EngineLauncher(this);
     connect(launcher, &EngineLauncher::running_changed, this, [this] { update_launch_buttons(); });
     connect(ws, &Workspace::browse_requested, this, [this] { browse_executable(); });
@@ -85,10 +88,10 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
     auto_detect_folder();
     // The engine folder is read while the settings file is and the window built.
     if (start_up_deferred)
-        start_load_prefetch();
+        load_reader_.start_read_ahead(ws->engine_folder_if_valid());
     load_settings();
     if (start_up_deferred)
-        give_load_prefetch_inputs();
+        load_reader_.give_inputs(ws->engine_folder_if_valid(), load_inputs());
     setup_style();
     build_ui();
     apply_language();
@@ -247,8 +250,10 @@ void TaviroConfigurator::build_ui()
     outer->addWidget(content, 1);
 
     build_quick_versus_page();
-    build_characters_page();
-    build_stages_page();
+    characters_page_ = new RosterPage(page_context(), RosterPageSetup::characters(), content);
+    pages.insert(QStringLiteral("Characters"), characters_page_);
+    stages_page_ = new RosterPage(page_context(), RosterPageSetup::stages(), content);
+    pages.insert(QStringLiteral("Stages"), stages_page_);
     build_screenpacks_page();
     pages.insert(QStringLiteral("Taviro Config.ini"), new VideoSettingsPage(page_context(), content));
     auto* tournament_frame = new QFrame(content);
@@ -355,7 +360,7 @@ QString TaviroConfigurator::_tab_key(const QString& name)
 void TaviroConfigurator::update_title()
 {
     // A leading asterisk marks roster edits that only Save writes.
-    const QString marker = roster_modified() ? QStringLiteral("*") : QString();
+    const QString marker = ws->roster->roster_modified() ? QStringLiteral("*") : QString();
     root->setWindowTitle(marker + QString::fromUtf8(APP_TITLE_BASE) + QStringLiteral("  [") + t(_tab_key(_current_tab)) + QLatin1Char(']'));
 }
 
@@ -424,7 +429,7 @@ void TaviroConfigurator::set_base_path(const QString& folder)
     const bool changed = !ws->base_path.isEmpty() && same_folder_key(folder) != same_folder_key(ws->base_path);
     ws->base_path = folder;
     if (changed)
-        forget_roster();
+        ws->roster->forget_roster();
     update_first_start_banner();
 }
 
@@ -468,44 +473,7 @@ void TaviroConfigurator::auto_detect_folder()
 
 LoadPrefetchInputs TaviroConfigurator::load_inputs() const
 {
-    return {ws->base_path, roster_code_page_choice(), ws->char_name_overrides, ws->stage_name_overrides};
-}
-
-void TaviroConfigurator::start_load_prefetch()
-{
-    const QString folder = ws->engine_folder_if_valid();
-    if (folder.isEmpty())
-        return;
-    load_prefetch_folder = folder;
-    load_prefetch_inputs = std::promise<LoadPrefetchInputs>();
-    try {
-        // One core is left to the window, which is being built meanwhile.
-        const int threads = std::max(1, TreeListing::threads_per_core() - 1);
-        load_prefetch = std::async(std::launch::async, [folder, threads, inputs = load_prefetch_inputs.get_future().share()] {
-            return prefetch_load(folder, inputs, threads);
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the start-up Load All reads it all itself.
-    }
-}
-
-void TaviroConfigurator::give_load_prefetch_inputs()
-{
-    const QString folder = ws->engine_folder_if_valid();
-    if (load_prefetch.valid()) {
-        // Always answered: the reading thread waits for it.
-        load_prefetch_inputs.set_value(load_inputs());
-        if (!folder.isEmpty() && folder == load_prefetch_folder)
-            return;
-        // Begun on the folder the program sits in, but the settings name another.
-        stale_prefetch = std::move(load_prefetch);
-    }
-    if (folder.isEmpty())
-        return;
-    try {
-        load_prefetch = std::async(std::launch::async, [inputs = load_inputs()] { return prefetch_load(inputs); });
-    } catch (const std::system_error&) {
-    }
+    return {ws->base_path, ws->roster->roster_code_page_choice(), ws->char_name_overrides, ws->stage_name_overrides};
 }
 
 void TaviroConfigurator::load_all(bool silent)
@@ -518,38 +486,13 @@ void TaviroConfigurator::load_all(bool silent)
     // Re-reading the roster would throw away its unsaved edits.
     if (!silent && !settle_unsaved_roster(true))
         return;
-    // Start-up's own Load All takes what was read while the window was built;
-    // any other reads it now, the same way (the roster while the folder is listed).
-    std::optional<LoadPrefetch> prefetched;
-    if (load_prefetch.valid()) {
-        prefetched = load_prefetch.get();
-        if (prefetched->engine_folder != ws->base_path || prefetched->code_page_choice != roster_code_page_choice())
-            prefetched.reset();
-    }
-    if (!prefetched)
-        prefetched = prefetch_load(load_inputs());
     // The engine folder is listed once; the resolver and the screenpack
     // search answer from that listing.
-    const TreeListing tree = std::move(prefetched->tree);
-    RosterResolver resolver(ws->base_path, &tree);
-    load_resolver = &resolver;
-    load_prefetched = &*prefetched;
-    const auto done = qScopeGuard([this] {
-        load_resolver = nullptr;
-        load_prefetched = nullptr;
-    });
-    const bool roster_found = !prefetched->roster_path.isEmpty();
-    if (roster_found) {
-        ws->select_def_path = prefetched->roster_path;
-        load_select_def();
-    }
-    // With no roster at all, an earlier read error is history.
-    if (!roster_found)
-        roster_read_error.reset();
-    auto_add_screenpacks(true, &tree);
+    const std::unique_ptr<LoadAllResult> read = load_reader_.run(load_inputs());
+    ws->roster->apply_load(*read);
+    auto_add_screenpacks(true, &read->tree);
     restore_screenpack_ui();
-    refresh_character_dropdowns();
-    refresh_music_list(true, &tree);
+    refresh_music_list(true, &read->tree);
     save_settings();
     if (!silent)
         dialogs.info(root, t(QStringLiteral("load_all")), t(QStringLiteral("loaded")));

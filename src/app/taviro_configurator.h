@@ -7,8 +7,7 @@
 #include "app/message_dialogs.h"
 #include "app/page_context.h"
 #include "app/workspace.h"
-#include "catalogue/load_prefetch.h"
-#include "catalogue/roster_table_model.h"
+#include "catalogue/load_all.h"
 #include "common/ordered_map.h"
 
 #include <QHash>
@@ -47,7 +46,7 @@ namespace taviro {
 class RowTableModel;
 class Workspace;
 class EngineLauncher;
-class RosterResolver;
+class RosterPage;
 class TreeListing;
 class TournamentManager;
 class PlayerSlot;
@@ -126,7 +125,7 @@ public:
     std::optional<QString> _sp_preview_path;
     QString _current_tab;
     QHash<QString, QWidget*> w;
-    std::map<QString, ButtonKeyList> button_lists; // sp_btns, char_btns, stage_btns
+    std::map<QString, ButtonKeyList> button_lists; // sp_btns
     std::unique_ptr<TournamentManager> tourney;
     QString settings_file;
 
@@ -143,8 +142,6 @@ public:
     QLabel* exe_label = nullptr;
     QComboBox* lang_combo = nullptr;
     QLabel* flag_label = nullptr;
-    // True once a roster file was read in this run (see save_settings).
-    bool roster_loaded = false;
 
     // --- Save, unsaved roster edits (src/app/configurator_save.cpp)
     // The top bar's Save. True when everything was written and no roster
@@ -180,66 +177,9 @@ public:
     QWidget* _guide(const QString& title, const QString& body);
 
     // --- Content catalogue (src/catalogue/)
-    QString display_name_for_path(const QString& rel_path, const QString& kind = QStringLiteral("char")) const;
-    void set_char_display_override(const QString& rel_path, const QString& display_name);
-    void set_stage_display_override(const QString& rel_path, const QString& display_name);
-    // Throws nothing; returns false with the reason on a read failure.
-    bool load_select_def(QString* error = nullptr);
-    // Writes the roster when it was edited since it was read (both sections
-    // live in one document, so either name writes both). True when there was
-    // nothing to write; false with the reason when it could not be written.
-    bool save_section(const QString& which, QString* error = nullptr);
-    // Save's part for the roster: writes it when edited, asks before creating
-    // a missing one or replacing one another program changed. Returns false
-    // with the reason on a failure; `note` gets why nothing was written when
-    // that is no failure (no roster file).
-    bool save_roster(QString* error, QString* note);
-    bool save_roster_file(QString* error, QString* note);
-    // The roster was edited since it was read or saved.
-    bool roster_modified() const;
-    // The code page the user chose for this engine's roster (empty: detected).
-    QString roster_code_page_choice() const;
-    void set_roster_code_page_choice(const QString& code_page);
-    void build_characters_page();
-    void build_stages_page();
-    void add_character();
-    void add_stage();
-    void auto_add_characters();
-    void auto_add_stages();
-    void edit_character();
-    void edit_stage();
-    void delete_items(QTreeView* table);
+    // Rebuilds the character and stage choices from the roster's tables and
+    // hands them to every box that offers them (follows the roster's changes).
     void refresh_character_dropdowns();
-    void relabel_roster_pages();
-    // Forgets the roster file and empties both tables (engine folder changed).
-    void forget_roster();
-    // Why the roster file found last could not be read (Save then leaves it alone).
-    std::optional<QString> roster_read_error;
-    // Roster files already backed up in this run (before their first rewrite).
-    QStringList roster_backups_made;
-    // The backup written by the last Save, for its report (empty: none).
-    QString roster_backup_note;
-    // Lives for one Load All, so each folder is listed once.
-    RosterResolver* load_resolver = nullptr;
-    // What start-up's Load All reads, gathered while the window is built
-    // (taken by the first Load All); and, during that Load All, its result.
-    std::future<LoadPrefetch> load_prefetch;
-    std::promise<LoadPrefetchInputs> load_prefetch_inputs;
-    QString load_prefetch_folder;
-    // Begun on a folder the settings file then replaced: left to finish.
-    std::future<LoadPrefetch> stale_prefetch;
-    LoadPrefetch* load_prefetched = nullptr;
-    // Before the settings file is read, on the folder the program sits in.
-    void start_load_prefetch();
-    // After: what the names depend on (and a new start for another folder).
-    void give_load_prefetch_inputs();
-    LoadPrefetchInputs load_inputs() const;
-    QComboBox* roster_code_page_combo = nullptr;
-    // Names and kinds of roster entries (the tables' describe function).
-    std::vector<RosterRowInfo> describe_entries(RosterSection section, const QStringList& paths);
-    void fill_roster_code_page_combo();
-    QTreeView* char_tree = nullptr;
-    QTreeView* stage_tree = nullptr;
 
     // --- ScreenPacks (src/screenpacks/)
     void build_screenpacks_page();
@@ -315,6 +255,14 @@ public:
     QCheckBox* joy_chk = nullptr;
     QCheckBox* lifebars_chk = nullptr;
     QCheckBox* network_cb = nullptr;
+
+private:
+    // What Load All reads (begun early at start-up), for the roster and the
+    // pages to take.
+    LoadAll load_reader_;
+    LoadPrefetchInputs load_inputs() const;
+    RosterPage* characters_page_ = nullptr;
+    RosterPage* stages_page_ = nullptr;
 };
 
 } // namespace taviro

@@ -56,7 +56,6 @@ void TaviroConfigurator::apply_language()
         lang_combo->setAccessibleName(t(QStringLiteral("language_box")));
     relabel_screenpacks_page();
     relabel_quick_versus_page();
-    relabel_roster_pages();
     if (tourney)
         tourney->refresh_ui_language();
     // Every page and window relabels itself on this event; a guide keeps the

@@ -55,8 +55,7 @@ void TournamentManager::draw()
 
 std::pair<QString, QString> TournamentManager::_get_random_stage()
 {
-    static const std::vector<QStringList> no_rows;
-    return choose_random_stage(app.ws->stage_model ? app.ws->stage_model->rows() : no_rows, app.rng);
+    return choose_random_stage(app.ws->roster->stage_model()->rows(), app.rng);
 }
 
 } // namespace taviro

@@ -4,6 +4,8 @@
 // enlarged window forward instead of opening another.
 #include "app_fixture.h"
 
+#include "catalogue/roster_page.h"
+
 #include "catalogue/roster_table_model.h"
 #include "common/row_table_model.h"
 #include "screenpacks/preview_widget.h"
@@ -185,10 +187,11 @@ private slots:
         write_engine(f.engine_dir);
         auto& app = f.start();
         activate(f);
-        select_rows(app.char_tree, {0});
-        app.delete_items(app.char_tree);
-        app.char_tree->setFocus();
-        QTest::keyClick(app.char_tree, Qt::Key_S, Qt::ControlModifier);
+        auto* table = f.find<QTreeView>("char_tree");
+        select_rows(table, {0});
+        f.find<taviro::RosterPage>("page_Characters")->delete_items();
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_S, Qt::ControlModifier);
         // The first rewrite of the roster in a run also names its backup.
         QVERIFY(f.dialogs.single().text.startsWith("All changes saved\nThe previous roster was kept in "));
         QVERIFY(!f.engine_dir.read("data/select.def").contains("kfm"));

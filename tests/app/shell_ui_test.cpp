@@ -235,11 +235,11 @@ private slots:
         prepare(later);
         auto& b = later.start();
         QVERIFY(!b.start_up_complete);
-        QCOMPARE(b.ws->char_model->rowCount(), 0);
+        QCOMPARE(b.ws->roster->char_model()->rowCount(), 0);
         later.window->show();
         QTRY_VERIFY(b.start_up_complete);
-        QCOMPARE(b.ws->char_model->rows(), a.ws->char_model->rows());
-        QCOMPARE(b.ws->stage_model->rows(), a.ws->stage_model->rows());
+        QCOMPARE(b.ws->roster->char_model()->rows(), a.ws->roster->char_model()->rows());
+        QCOMPARE(b.ws->roster->stage_model()->rows(), a.ws->roster->stage_model()->rows());
         QCOMPARE(b.sp_model->rows(), a.sp_model->rows());
         QCOMPARE(b.ws->char_launch_map, a.ws->char_launch_map);
         QCOMPARE(b.ws->char_choices_model->stringList(), a.ws->char_choices_model->stringList());
@@ -283,9 +283,9 @@ private slots:
         f.window->show();
         QTRY_VERIFY(app.start_up_complete);
         QCOMPARE(app.ws->base_path, elsewhere ? other.path() : f.engine());
-        QCOMPARE(app.ws->char_model->rowCount(), 2);
-        QCOMPARE(app.ws->char_model->row(0).first(), QString(elsewhere ? "KFM other" : "KFM here"));
-        QCOMPARE(app.ws->char_model->row(1).first(), QString("Stored name"));
+        QCOMPARE(app.ws->roster->char_model()->rowCount(), 2);
+        QCOMPARE(app.ws->roster->char_model()->row(0).first(), QString(elsewhere ? "KFM other" : "KFM here"));
+        QCOMPARE(app.ws->roster->char_model()->row(1).first(), QString("Stored name"));
         QVERIFY(f.dialogs.boxes.empty());
     }
 

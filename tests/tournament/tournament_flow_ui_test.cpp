@@ -26,7 +26,7 @@ struct Tourney {
         if (sleep_ms > 0)
             f.engine_dir.write("stand_in_sleep_ms", QByteArray::number(sleep_ms));
         f.start();
-        f.app().ws->stage_model->set_rows({{"Moonlit Dojo", "stages/dojo.def"}, {"Pathless", ""}});
+        f.app().ws->roster->stage_model()->set_rows({{"Moonlit Dojo", "stages/dojo.def"}, {"Pathless", ""}});
         for (int i = 0; i < names.size(); ++i)
             tm().participant_slots[static_cast<size_t>(i)].combo->setEditText(names[i]);
     }
