@@ -12,6 +12,7 @@
 #include "bench_io_floor.h"
 
 #include "app/message_dialogs.h"
+#include "catalogue/roster_page.h"
 #include "app/taviro_configurator.h"
 #include "catalogue/roster_table_model.h"
 #include "common/row_table_model.h"
@@ -147,7 +148,7 @@ void print_vs_goal(const char* what, Stats figure, double goal, const char* unit
 std::vector<std::string> resolved_definition_files(const TaviroConfigurator& app)
 {
     std::vector<std::string> files;
-    for (const RosterTableModel* model : {app.ws->char_model, app.ws->stage_model})
+    for (const RosterTableModel* model : {app.ws->roster->char_model(), app.ws->roster->stage_model()})
         for (int r = 0; model && r < model->rowCount(); ++r)
             if (model->info(r).kind == EntryKind::File)
                 files.push_back(QFile::encodeName(app.ws->abs_from_rel(model->info(r).file_rel)).toStdString());
@@ -240,7 +241,7 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     TaviroConfigurator& app = *in.app;
     const std::vector<std::string> definitions = resolved_definition_files(app);
-    const int characters = app.ws->char_model ? app.ws->char_model->rowCount() : 0;
+    const int characters = app.ws->roster->char_model()->rowCount();
     const FloorWork work = load_all_floor(root, roster, definitions);
 
     // Names unknown: every definition file is read. Names known (from the
@@ -284,9 +285,9 @@ int main(int argc, char** argv)
     const std::string chars_folder = root + "/chars";
     const auto [automatic, automatic_floor_ms] = measure_beside_floor(
         [&] {
-            app.ws->char_model->clear();
+            app.ws->roster->char_model()->clear();
             forget_display_names(app);
-            return time_ms([&] { app.auto_add_characters(); });
+            return time_ms([&] { in.window.findChild<taviro::RosterPage*>(QStringLiteral("page_Characters"))->auto_add_characters(); });
         },
         [&] { automatic_floor(chars_folder); });
     app.load_all(true); // the roster again, for the pages below
@@ -300,7 +301,8 @@ int main(int argc, char** argv)
     auto* filter_box = in.window.findChild<QLineEdit*>(QStringLiteral("char_filter"));
     std::vector<double> keystrokes;
     double first_keystroke = -1;
-    if (filter_box && app.char_tree) {
+    auto* char_table = in.window.findChild<QTreeView*>(QStringLiteral("char_tree"));
+    if (filter_box && char_table) {
         const QString typed = QStringLiteral("fighter 12");
         std::vector<QString> texts;
         for (qsizetype i = 1; i <= typed.size(); ++i)
@@ -314,7 +316,7 @@ int main(int argc, char** argv)
             for (const QString& text : texts) {
                 const double ms = time_ms([&] {
                     filter_box->setText(text);
-                    app.char_tree->viewport()->repaint();
+                    char_table->viewport()->repaint();
                     QCoreApplication::processEvents();
                 });
                 if (first_keystroke < 0)

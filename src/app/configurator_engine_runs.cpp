@@ -4,6 +4,8 @@
 #include "app/taviro_configurator.h"
 
 #include "app/engine_launcher.h"
+#include "app/top_bar_widget.h"
+#include "i18n/translations.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
 // The main window's keys: Ctrl+S saves, Ctrl+Tab and Ctrl+Shift+Tab walk the
-// pages, Delete removes the selected rows of the Characters and Stages tables
-// (the ScreenPacks page keeps its own), Enter presses the focused button.
+// pages, Enter presses the focused button; each page with a table installs its
+// own Delete.
 #include "app/taviro_configurator.h"
 
 #include "app/window_keys_ui.h"
@@ -35,12 +35,9 @@ void TaviroConfigurator::install_keyboard_shortcuts()
                      Qt::WindowShortcut),
             &QShortcut::activated, this, [this] { step_page(-1); });
 
-    // The same as each page's Delete button (which asks nothing either).
+    // The same as the page's Delete button (which asks nothing either); the
+    // Characters and Stages pages install their own.
     const QList<QKeySequence> del{QKeySequence(QKeySequence::Delete)};
-    if (char_tree)
-        connect(shortcut(char_tree, del, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this, [this] { delete_items(char_tree); });
-    if (stage_tree)
-        connect(shortcut(stage_tree, del, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this, [this] { delete_items(stage_tree); });
 
     install_enter_presses_buttons(this);
 }

@@ -29,7 +29,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == app_.root && event->type() == QEvent::Close && !app_.settle_unsaved_roster(false)) {
+        // Installed on the main window only.
+        if (event->type() == QEvent::Close && !app_.settle_unsaved_roster(false)) {
             event->ignore();
             return true;
         }
@@ -49,7 +50,7 @@ bool TaviroConfigurator::save_all()
         // is written whenever one of its values changes.
         dialogs.info(root, t(QStringLiteral("save")),
                      t(QStringLiteral("nothing_to_save"), {{QStringLiteral("browse"), t(QStringLiteral("browse"))}}));
-        return !roster_modified();
+        return !ws->roster->roster_modified();
     }
     // A vanished engine folder is not created again (nor its save/ folder).
     if (!QFileInfo(ws->base_path).isDir()) {
@@ -66,19 +67,19 @@ bool TaviroConfigurator::save_all()
         failures << reason;
     reason.clear();
     QString roster_note;
-    if (!save_roster(&reason, &roster_note))
+    if (!ws->roster->save_roster(&reason, &roster_note))
         failures << reason;
     if (!failures.isEmpty()) {
         dialogs.error(root, t(QStringLiteral("error")), failures.join(QLatin1Char('\n')));
         return false;
     }
     dialogs.info(root, t(QStringLiteral("save")), roster_note.isEmpty() ? t(QStringLiteral("saved")) : roster_note);
-    return !roster_modified();
+    return !ws->roster->roster_modified();
 }
 
 bool TaviroConfigurator::settle_unsaved_roster(bool forget_on_discard)
 {
-    if (!roster_modified())
+    if (!ws->roster->roster_modified())
         return true;
     switch (dialogs.ask_save(root, t(QStringLiteral("unsaved_title")), t(QStringLiteral("unsaved_roster")))) {
     case SaveChoice::Save:
@@ -86,7 +87,7 @@ bool TaviroConfigurator::settle_unsaved_roster(bool forget_on_discard)
         return save_all();
     case SaveChoice::Discard:
         if (forget_on_discard)
-            forget_roster();
+            ws->roster->forget_roster();
         return true;
     case SaveChoice::Cancel:
         break;
@@ -96,8 +97,7 @@ bool TaviroConfigurator::settle_unsaved_roster(bool forget_on_discard)
 
 void TaviroConfigurator::watch_unsaved_changes()
 {
-    if (ws->roster_doc)
-        connect(ws->roster_doc, &RosterDocument::modified_changed, this, [this] { update_title(); });
+    connect(ws->roster->document(), &RosterDocument::modified_changed, this, [this] { update_title(); });
     root->installEventFilter(new CloseGuard(*this, this));
 }
 

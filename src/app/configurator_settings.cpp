@@ -75,10 +75,10 @@ bool TaviroConfigurator::save_settings(QString* error)
 {
     // Until a roster file has been read in this run the tables do not hold the
     // whole roster, so stored names of paths missing from them are kept.
-    OrderedStringMap chars = roster_loaded ? OrderedStringMap() : ws->char_name_overrides;
-    OrderedStringMap stages = roster_loaded ? OrderedStringMap() : ws->stage_name_overrides;
-    rebuild_overrides(chars, ws->char_model, 3);
-    rebuild_overrides(stages, ws->stage_model, 1);
+    OrderedStringMap chars = ws->roster->roster_loaded ? OrderedStringMap() : ws->char_name_overrides;
+    OrderedStringMap stages = ws->roster->roster_loaded ? OrderedStringMap() : ws->stage_name_overrides;
+    rebuild_overrides(chars, ws->roster->char_model(), 3);
+    rebuild_overrides(stages, ws->roster->stage_model(), 1);
     ws->char_name_overrides = chars;
     ws->stage_name_overrides = stages;
 

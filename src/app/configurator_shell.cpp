@@ -13,7 +13,8 @@
 #include "app/top_bar_widget.h"
 #include "app/settings_file.h"
 #include "app/window_keys_ui.h"
-#include "catalogue/roster_resolver.h"
+#include "catalogue/roster.h"
+#include "catalogue/roster_page.h"
 #include "i18n/languages.h"
 #include "common/row_table_model.h"
 #include "common/tree_listing.h"
@@ -30,7 +31,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStringListModel>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <system_error>
@@ -61,6 +61,9 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
     root->setStyleSheet(QStringLiteral("QMainWindow { background: %1; }").arg(QLatin1String(BG_DARK)));
 
     ws = new Workspace(this);
+    ws->roster = new Roster(*ws, dialogs, root, ws);
+    // The choices follow every change of the roster (once for a whole load).
+    connect(ws->roster, &Roster::changed, this, [this] { refresh_character_dropdowns(); });
     launcher = new EngineLauncher(this);
     connect(launcher, &EngineLauncher::running_changed, this, [this] { update_launch_buttons(); });
     connect(ws, &Workspace::browse_requested, this, [this] { browse_executable(); });
@@ -76,10 +79,10 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
     auto_detect_folder();
     // The engine folder is read while the settings file is and the window built.
     if (start_up_deferred)
-        start_load_prefetch();
+        load_reader_.start_read_ahead(ws->engine_folder_if_valid());
     load_settings();
     if (start_up_deferred)
-        give_load_prefetch_inputs();
+        load_reader_.give_inputs(ws->engine_folder_if_valid(), load_inputs());
     setup_style();
     build_ui();
     apply_language();
@@ -169,27 +172,29 @@ void TaviroConfigurator::build_ui()
     outer->addWidget(content, 1);
 
     versus_page = new QuickVersusPage(page_context(), content);
-    pages.insert(QStringLiteral("Quick Versus"), versus_page);
+    pages_[QStringLiteral("Quick Versus")] = versus_page;
     connect(versus_page, &QuickVersusPage::guide_requested, this, [this](const QString& title, const QString& body) { _guide(title, body); });
     // With a deferred start-up the music list is filled once, after the first paint.
     if (!start_up_deferred)
         versus_page->refresh_music_list(true);
-    build_characters_page();
-    build_stages_page();
+    characters_page_ = new RosterPage(page_context(), RosterPageSetup::characters(), content);
+    pages_[QStringLiteral("Characters")] = characters_page_;
+    stages_page_ = new RosterPage(page_context(), RosterPageSetup::stages(), content);
+    pages_[QStringLiteral("Stages")] = stages_page_;
     screenpacks_page_ = new ScreenPacksPage(page_context(), content);
-    pages.insert(QStringLiteral("ScreenPacks"), screenpacks_page_);
+    pages_[QStringLiteral("ScreenPacks")] = screenpacks_page_;
     // The top bar names the current screenpack, or says there is none.
     connect(screenpacks_page_, &ScreenPacksPage::screenpack_changed, this, [this](const QString& name) {
         const bool loaded = ws->active_motif_path && !ws->active_motif_path->isEmpty();
         top_bar->set_screenpack_name(loaded ? name : QString());
     });
-    pages.insert(QStringLiteral("Taviro Config.ini"), new VideoSettingsPage(page_context(), content));
+    pages_[QStringLiteral("Taviro Config.ini")] = new VideoSettingsPage(page_context(), content);
     // Built after the first paint with the start-up load: the window shows sooner.
-    tournament_page_ = new TournamentPage(page_context(), [this] { return diff_var(); }, content,
+    tournament_page_ = new TournamentPage(page_context(), [versus = versus_page] { return versus->diff_var(); }, content,
                                           start_up_deferred ? TournamentPage::Build::AfterFirstPaint : TournamentPage::Build::Now);
-    pages.insert(QStringLiteral("Tournament"), tournament_page_);
+    pages_[QStringLiteral("Tournament")] = tournament_page_;
     for (const QString& name : PAGE_NAMES) {
-        if (QWidget* page = pages.value(name)) {
+        if (QWidget* page = pages_.at(name)) {
             content_layout->addWidget(page, 1);
             page->hide();
         }
@@ -208,16 +213,16 @@ void TaviroConfigurator::build_ui()
 void TaviroConfigurator::update_title()
 {
     // A leading asterisk marks roster edits that only Save writes.
-    const QString marker = roster_modified() ? QStringLiteral("*") : QString();
+    const QString marker = ws->roster->roster_modified() ? QStringLiteral("*") : QString();
     root->setWindowTitle(marker + QString::fromUtf8(APP_TITLE_BASE) + QStringLiteral("  [") + t(page_title_key(_current_tab)) + QLatin1Char(']'));
 }
 
 void TaviroConfigurator::switch_tab(const QString& name)
 {
-    for (QWidget* page : std::as_const(pages))
+    for (const auto& [page_name, page] : pages_)
         page->hide();
-    if (QWidget* page = pages.value(name))
-        page->show();
+    if (QWidget* shown = page(name))
+        shown->show();
     _current_tab = name;
     update_title();
     top_bar->set_current_page(name);
@@ -234,9 +239,10 @@ PageContext TaviroConfigurator::page_context()
     return PageContext{root, dialogs, *ws, *launcher, rng};
 }
 
-QString TaviroConfigurator::diff_var() const
+QWidget* TaviroConfigurator::page(const QString& name) const
 {
-    return versus_page->diff_var();
+    const auto found = pages_.find(name);
+    return found == pages_.end() ? nullptr : found->second;
 }
 
 bool TaviroConfigurator::launch_engine(const QStringList& args, bool report_errors)
@@ -269,7 +275,7 @@ void TaviroConfigurator::set_base_path(const QString& folder)
     const bool changed = !ws->base_path.isEmpty() && same_folder_key(folder) != same_folder_key(ws->base_path);
     ws->base_path = folder;
     if (changed)
-        forget_roster();
+        ws->roster->forget_roster();
     update_first_start_banner();
 }
 
@@ -313,44 +319,7 @@ void TaviroConfigurator::auto_detect_folder()
 
 LoadPrefetchInputs TaviroConfigurator::load_inputs() const
 {
-    return {ws->base_path, roster_code_page_choice(), ws->char_name_overrides, ws->stage_name_overrides};
-}
-
-void TaviroConfigurator::start_load_prefetch()
-{
-    const QString folder = ws->engine_folder_if_valid();
-    if (folder.isEmpty())
-        return;
-    load_prefetch_folder = folder;
-    load_prefetch_inputs = std::promise<LoadPrefetchInputs>();
-    try {
-        // One core is left to the window, which is being built meanwhile.
-        const int threads = std::max(1, TreeListing::threads_per_core() - 1);
-        load_prefetch = std::async(std::launch::async, [folder, threads, inputs = load_prefetch_inputs.get_future().share()] {
-            return prefetch_load(folder, inputs, threads);
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the start-up Load All reads it all itself.
-    }
-}
-
-void TaviroConfigurator::give_load_prefetch_inputs()
-{
-    const QString folder = ws->engine_folder_if_valid();
-    if (load_prefetch.valid()) {
-        // Always answered: the reading thread waits for it.
-        load_prefetch_inputs.set_value(load_inputs());
-        if (!folder.isEmpty() && folder == load_prefetch_folder)
-            return;
-        // Begun on the folder the program sits in, but the settings name another.
-        stale_prefetch = std::move(load_prefetch);
-    }
-    if (folder.isEmpty())
-        return;
-    try {
-        load_prefetch = std::async(std::launch::async, [inputs = load_inputs()] { return prefetch_load(inputs); });
-    } catch (const std::system_error&) {
-    }
+    return {ws->base_path, ws->roster->roster_code_page_choice(), ws->char_name_overrides, ws->stage_name_overrides};
 }
 
 void TaviroConfigurator::load_all(bool silent)
@@ -363,38 +332,13 @@ void TaviroConfigurator::load_all(bool silent)
     // Re-reading the roster would throw away its unsaved edits.
     if (!silent && !settle_unsaved_roster(true))
         return;
-    // Start-up's own Load All takes what was read while the window was built;
-    // any other reads it now, the same way (the roster while the folder is listed).
-    std::optional<LoadPrefetch> prefetched;
-    if (load_prefetch.valid()) {
-        prefetched = load_prefetch.get();
-        if (prefetched->engine_folder != ws->base_path || prefetched->code_page_choice != roster_code_page_choice())
-            prefetched.reset();
-    }
-    if (!prefetched)
-        prefetched = prefetch_load(load_inputs());
     // The engine folder is listed once; the resolver and the screenpack
     // search answer from that listing.
-    const TreeListing tree = std::move(prefetched->tree);
-    RosterResolver resolver(ws->base_path, &tree);
-    load_resolver = &resolver;
-    load_prefetched = &*prefetched;
-    const auto done = qScopeGuard([this] {
-        load_resolver = nullptr;
-        load_prefetched = nullptr;
-    });
-    const bool roster_found = !prefetched->roster_path.isEmpty();
-    if (roster_found) {
-        ws->select_def_path = prefetched->roster_path;
-        load_select_def();
-    }
-    // With no roster at all, an earlier read error is history.
-    if (!roster_found)
-        roster_read_error.reset();
-    screenpacks_page_->auto_add_screenpacks(true, &tree);
+    const std::unique_ptr<LoadAllResult> read = load_reader_.run(load_inputs());
+    ws->roster->apply_load(*read);
+    screenpacks_page_->auto_add_screenpacks(true, &read->tree);
     screenpacks_page_->restore_screenpack_ui();
-    refresh_character_dropdowns();
-    versus_page->refresh_music_list(true, &tree);
+    versus_page->refresh_music_list(true, &read->tree);
     save_settings();
     if (!silent)
         dialogs.info(root, t(QStringLiteral("load_all")), t(QStringLiteral("loaded")));

@@ -9,7 +9,6 @@ namespace taviro {
 
 Workspace::Workspace(QObject* parent)
     : QObject(parent)
-    , roster_doc(new RosterDocument(this))
     , char_choices_model(new QStringListModel(this))
 {
 }

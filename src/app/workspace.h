@@ -1,12 +1,11 @@
 #pragma once
 // What the program knows of the engine folder it configures, shared by every
 // page: the folder, the screenpack choice, the display names the player gave,
-// the roster document with its two tables, and the character and stage
+// the roster (its file, document and two tables), and the character and stage
 // choices the match pages offer. The application object owns it and hands it
 // to each page through the page context.
 
-#include "catalogue/roster_document.h"
-#include "catalogue/roster_table_model.h"
+#include "catalogue/roster.h"
 #include "common/ordered_map.h"
 
 #include <QHash>
@@ -31,12 +30,9 @@ public:
     // `rel` inside the engine folder (an absolute path stays as it is).
     QString abs_from_rel(const QString& rel) const;
 
-    // The roster file found last (none: no roster file).
-    std::optional<QString> select_def_path;
-    // The roster file's lines; the two tables are views of its entries.
-    RosterDocument* roster_doc = nullptr;
-    RosterTableModel* char_model = nullptr;  // Name, Stage, Order, Path
-    RosterTableModel* stage_model = nullptr; // Name, Path
+    // The roster file, its lines and the two tables that view its entries
+    // (set by the application object, which makes it).
+    Roster* roster = nullptr;
 
     // The screenpack choice (ScreenPacks page), written into the engine's files.
     std::optional<QString> active_motif_path;

@@ -17,8 +17,10 @@ RosterTableModel::RosterTableModel(RosterDocument* document, RosterSection secti
         headers_ << QString();
 }
 
-std::vector<RosterRowInfo> RosterTableModel::describe(const QStringList& paths) const
+std::vector<RosterRowInfo> RosterTableModel::describe(const QStringList& paths, const Describe& once) const
 {
+    if (once)
+        return once(paths);
     if (describe_)
         return describe_(paths);
     std::vector<RosterRowInfo> out(size_t(paths.size()));
@@ -27,7 +29,7 @@ std::vector<RosterRowInfo> RosterTableModel::describe(const QStringList& paths) 
     return out;
 }
 
-void RosterTableModel::reload()
+void RosterTableModel::reload(const Describe& once)
 {
     beginResetModel();
     QStringList paths;
@@ -35,7 +37,7 @@ void RosterTableModel::reload()
     paths.reserve(n);
     for (int r = 0; r < n; ++r)
         paths << document_->path(section_, r);
-    infos_ = describe(paths);
+    infos_ = describe(paths, once);
     find_duplicates(false);
     endResetModel();
 }
@@ -223,7 +225,7 @@ void RosterTableModel::append_row(const QStringList& cells)
     append_rows({cells});
 }
 
-void RosterTableModel::append_rows(std::vector<QStringList> rows)
+void RosterTableModel::append_rows(std::vector<QStringList> rows, const Describe& once)
 {
     // A row without a path has no line to stand for it.
     rows.erase(std::remove_if(rows.begin(), rows.end(),
@@ -246,7 +248,7 @@ void RosterTableModel::append_rows(std::vector<QStringList> rows)
         paths << e.path;
         entries.push_back(std::move(e));
     }
-    std::vector<RosterRowInfo> fresh = describe(paths);
+    std::vector<RosterRowInfo> fresh = describe(paths, once);
     for (size_t i = 0; i < fresh.size(); ++i)
         if (!rows[i].value(0).isEmpty())
             fresh[i].name = rows[i].value(0);

@@ -35,8 +35,9 @@ public:
     // paths; one call per batch so a batch shares one resolver.
     using Describe = std::function<std::vector<RosterRowInfo>(const QStringList& paths)>;
     void set_describe(Describe describe) { describe_ = std::move(describe); }
-    // Rebuilds every row from the document (after it was loaded).
-    void reload();
+    // Rebuilds every row from the document (after it was loaded); `once`,
+    // when given, describes the rows in place of the model's own function.
+    void reload(const Describe& once = {});
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -62,7 +63,7 @@ public:
     // Appends entries for the cells' paths (stage and order of character
     // rows go into the line); the Name cell becomes the row's name.
     void append_row(const QStringList& cells);
-    void append_rows(std::vector<QStringList> rows);
+    void append_rows(std::vector<QStringList> rows, const Describe& once = {});
     // Sets the name and, for characters, the stage and order of a row.
     void set_row(int r, const QStringList& cells);
     // Removes every entry, then appends the rows.
@@ -82,7 +83,7 @@ public:
 
 private:
     int columns() const { return section_ == RosterSection::Characters ? 4 : 2; }
-    std::vector<RosterRowInfo> describe(const QStringList& paths) const;
+    std::vector<RosterRowInfo> describe(const QStringList& paths, const Describe& once = {}) const;
     // Recomputes duplicates_; `notify` emits dataChanged for rows that changed.
     void find_duplicates(bool notify);
 

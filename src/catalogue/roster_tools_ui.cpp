@@ -1,7 +1,9 @@
 #include "roster_tools_ui.h"
 
 #include "app/filter_box_widget.h"
+#include "app/message_dialogs.h"
 #include "app/palette.h"
+#include "app/workspace.h"
 #include "catalogue/roster_reorder.h"
 #include "catalogue/roster_view_widget.h"
 #include "common/row_filter_model.h"
@@ -44,7 +46,7 @@ std::vector<int> selected_view_rows(const QTreeView* table)
 }
 
 // Applies an order of the visible rows to the whole table.
-void reorder_visible(TaviroConfigurator& app, QTreeView* table, const std::vector<int>& visible_order)
+void reorder_visible(QTreeView* table, const std::vector<int>& visible_order)
 {
     RowFilterModel* filter = filter_of(table);
     RosterTableModel* model = roster_model_of(table);
@@ -53,8 +55,6 @@ void reorder_visible(TaviroConfigurator& app, QTreeView* table, const std::vecto
     model->reorder_rows(spread_order(model->rowCount(), filter->visible_source_rows(), visible_order));
     if (table->currentIndex().isValid())
         table->scrollTo(table->currentIndex());
-    // The match pages offer characters in the roster's order.
-    app.refresh_character_dropdowns();
 }
 
 QPushButton* tool_button(QWidget* side, const QString& object_name, bool fill_column)
@@ -93,23 +93,23 @@ std::vector<int> selected_source_rows(const QTreeView* table)
     return rows;
 }
 
-void move_selected_rows(TaviroConfigurator& app, QTreeView* table, int step)
+void move_selected_rows(QTreeView* table, int step)
 {
     RowFilterModel* filter = filter_of(table);
     const std::vector<int> selected = selected_view_rows(table);
     if (!filter || selected.empty() || step == 0)
         return;
     const int count = filter->rowCount();
-    reorder_visible(app, table, step < 0 ? move_up_order(count, selected) : move_down_order(count, selected));
+    reorder_visible(table, step < 0 ? move_up_order(count, selected) : move_down_order(count, selected));
 }
 
-void drop_selected_rows(TaviroConfigurator& app, QTreeView* table, int before)
+void drop_selected_rows(QTreeView* table, int before)
 {
     RowFilterModel* filter = filter_of(table);
     const std::vector<int> selected = selected_view_rows(table);
     if (!filter || selected.empty())
         return;
-    reorder_visible(app, table, move_before_order(filter->rowCount(), selected, before));
+    reorder_visible(table, move_before_order(filter->rowCount(), selected, before));
 }
 
 void select_duplicate_rows(QTreeView* table)
@@ -135,7 +135,7 @@ void select_duplicate_rows(QTreeView* table)
     }
 }
 
-QMenu* roster_row_menu(TaviroConfigurator& app, QTreeView* table, int view_row)
+QMenu* roster_row_menu(const PageContext& context, QTreeView* table, int view_row)
 {
     RowFilterModel* filter = filter_of(table);
     RosterTableModel* model = roster_model_of(table);
@@ -144,7 +144,7 @@ QMenu* roster_row_menu(TaviroConfigurator& app, QTreeView* table, int view_row)
     const int row = filter->mapToSource(filter->index(view_row, 0)).row();
     const RosterRowInfo& info = model->info(row);
     const bool found = info.kind == EntryKind::File && !info.file_rel.isEmpty();
-    const QString file = found ? QDir::cleanPath(app.ws->abs_from_rel(info.file_rel)) : QString();
+    const QString file = found ? QDir::cleanPath(context.workspace.abs_from_rel(info.file_rel)) : QString();
     const QString entry = model->cell(row, model->columnCount() - 1);
 
     auto* menu = new QMenu(table);
@@ -155,9 +155,9 @@ QMenu* roster_row_menu(TaviroConfigurator& app, QTreeView* table, int view_row)
                                        "QMenu::item:selected { background: %3; }"
                                        "QMenu::item:disabled { color: #777; }")
                             .arg(QLatin1String(BG_PANEL), QLatin1String(FG_WHITE), QLatin1String(ACCENT)));
-    const auto open = [&app](const QString& title, const QString& target) {
-        if (!app.dialogs.open_url(QUrl::fromLocalFile(target)))
-            app.dialogs.warning(app.root, title, t(QStringLiteral("open_failed"), {{QStringLiteral("path"), QDir::toNativeSeparators(target)}}));
+    const auto open = [context](const QString& title, const QString& target) {
+        if (!context.dialogs.open_url(QUrl::fromLocalFile(target)))
+            context.dialogs.warning(context.window, title, t(QStringLiteral("open_failed"), {{QStringLiteral("path"), QDir::toNativeSeparators(target)}}));
     };
     QAction* open_file = menu->addAction(t(QStringLiteral("open_def_file")));
     open_file->setObjectName(QStringLiteral("act_open_def"));
@@ -177,12 +177,13 @@ QMenu* roster_row_menu(TaviroConfigurator& app, QTreeView* table, int view_row)
     return menu;
 }
 
-QWidget* attach_roster_tools(TaviroConfigurator& app, RosterTableView* table, QWidget* side, ButtonKeyList& buttons,
-                             const QString& prefix)
+QWidget* attach_roster_tools(const PageContext& context, RosterTableView* table, QWidget* side, RosterButtonList& buttons,
+                             const QString& prefix, QLineEdit** filter_box)
 {
     auto* filter = new RowFilterModel({0, table->model()->columnCount() - 1}, table);
     QLineEdit* box = make_filter_box(table->parentWidget(), (prefix + QStringLiteral("_filter")).toLatin1().constData(), table, filter);
-    app.w.insert(prefix + QStringLiteral("_filter"), box);
+    if (filter_box)
+        *filter_box = box;
 
     // The new buttons go below the page's own, above the column's stretch.
     auto* layout = static_cast<QVBoxLayout*>(side->layout());
@@ -202,18 +203,18 @@ QWidget* attach_roster_tools(TaviroConfigurator& app, RosterTableView* table, QW
     QPushButton* up = add("up", "move_up");
     QPushButton* down = add("down", "move_down");
     QPushButton* dups = add("dups", "select_duplicates");
-    QObject::connect(up, &QAbstractButton::clicked, table, [&app, table] { move_selected_rows(app, table, -1); });
-    QObject::connect(down, &QAbstractButton::clicked, table, [&app, table] { move_selected_rows(app, table, 1); });
+    QObject::connect(up, &QAbstractButton::clicked, table, [table] { move_selected_rows(table, -1); });
+    QObject::connect(down, &QAbstractButton::clicked, table, [table] { move_selected_rows(table, 1); });
     QObject::connect(dups, &QAbstractButton::clicked, table, [table] { select_duplicate_rows(table); });
 
     for (auto [key, step] : {std::pair{Qt::Key_Up, -1}, std::pair{Qt::Key_Down, 1}}) {
         auto* action = new QAction(table);
         action->setShortcut(QKeySequence(Qt::ALT | key));
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(action, &QAction::triggered, table, [&app, table, step] { move_selected_rows(app, table, step); });
+        QObject::connect(action, &QAction::triggered, table, [table, step] { move_selected_rows(table, step); });
         table->addAction(action);
     }
-    QObject::connect(table, &RosterTableView::rows_dropped, table, [&app, table](int before) { drop_selected_rows(app, table, before); });
+    QObject::connect(table, &RosterTableView::rows_dropped, table, [table](int before) { drop_selected_rows(table, before); });
 
     // Select duplicates is offered while the table holds any.
     RosterTableModel* model = roster_model_of(table);
@@ -225,9 +226,9 @@ QWidget* attach_roster_tools(TaviroConfigurator& app, RosterTableView* table, QW
     update_dups();
 
     table->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(table, &QWidget::customContextMenuRequested, table, [&app, table](const QPoint& pos) {
+    QObject::connect(table, &QWidget::customContextMenuRequested, table, [context, table](const QPoint& pos) {
         const QModelIndex index = table->indexAt(pos);
-        if (QMenu* menu = roster_row_menu(app, table, index.row()))
+        if (QMenu* menu = roster_row_menu(context, table, index.row()))
             menu->popup(table->viewport()->mapToGlobal(pos));
     });
     return with_filter_box(table->parentWidget(), box, table);

@@ -3,30 +3,43 @@
 // Up / Move Down (Alt+Up / Alt+Down) and dragging rows, Select duplicates, and
 // the row menu that opens a definition file, its folder or copies its path.
 
-#include "app/taviro_configurator.h"
+#include "app/page_context.h"
+#include "catalogue/roster_table_model.h"
 
+#include <QString>
+#include <utility>
+#include <vector>
+
+class QAbstractButton;
+class QLineEdit;
 class QMenu;
+class QTreeView;
+class QWidget;
 
 namespace taviro {
 
 class RosterTableView;
 
+// A page's side buttons with the translation keys of their texts.
+using RosterButtonList = std::vector<std::pair<QAbstractButton*, QString>>;
+
 // Installs the tools on a roster table: a filter between the table and its
 // model, the buttons in the side column (their texts come with the page's
 // other buttons in `buttons`), the shortcuts and the row menu. Returns the
-// filter line and the table in one widget for the page layout.
-QWidget* attach_roster_tools(TaviroConfigurator& app, RosterTableView* table, QWidget* side, ButtonKeyList& buttons,
-                             const QString& prefix);
+// filter line and the table in one widget for the page layout; the line
+// goes into `filter_box`.
+QWidget* attach_roster_tools(const PageContext& context, RosterTableView* table, QWidget* side, RosterButtonList& buttons,
+                             const QString& prefix, QLineEdit** filter_box);
 
 // Moves the selected visible rows one visible row up (step -1) or down (+1);
 // rows hidden by the filter keep their places.
-void move_selected_rows(TaviroConfigurator& app, QTreeView* table, int step);
+void move_selected_rows(QTreeView* table, int step);
 // Moves the selected visible rows before view row `before`.
-void drop_selected_rows(TaviroConfigurator& app, QTreeView* table, int before);
+void drop_selected_rows(QTreeView* table, int before);
 // Selects every visible row that repeats the definition file of an earlier row.
 void select_duplicate_rows(QTreeView* table);
 // The menu of a view row (not shown); null for no row.
-QMenu* roster_row_menu(TaviroConfigurator& app, QTreeView* table, int view_row);
+QMenu* roster_row_menu(const PageContext& context, QTreeView* table, int view_row);
 
 // The roster model behind a table (through its filter), or null.
 RosterTableModel* roster_model_of(const QTreeView* table);

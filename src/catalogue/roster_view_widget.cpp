@@ -1,12 +1,15 @@
 #include "roster_view_widget.h"
 
 #include "app/palette.h"
+#include "catalogue/roster_table_model.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace taviro {
 
@@ -14,6 +17,33 @@ namespace {
 
 // Rows move only inside the table they were dragged from.
 const QString ROWS_MIME = QStringLiteral("application/x-taviro-roster-rows");
+
+// Rows that are no character (placeholders, filler, missing files) are drawn
+// in grey; their tooltip says why. A row naming the same definition file as
+// another row carries a warning sign; its tooltip names the other row.
+class RosterRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.data(RosterTableModel::NotCharacterRole).toString().isEmpty()) {
+            option->palette.setColor(QPalette::Text, QColor(QLatin1String(FG_GRAY)).darker(140));
+            option->palette.setColor(QPalette::HighlightedText, QColor(QLatin1String(FG_GRAY)));
+        }
+        if (index.column() == 0 && index.data(RosterTableModel::DuplicateOfRole).toInt() >= 0) {
+            const QStyle* style = option->widget ? option->widget->style() : nullptr;
+            if (style) {
+                option->icon = style->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, option->widget);
+                option->features |= QStyleOptionViewItem::HasDecoration;
+                const int side = option->fontMetrics.height();
+                option->decorationSize = QSize(side, side);
+            }
+        }
+    }
+};
 
 } // namespace
 
@@ -156,6 +186,28 @@ void RosterTableView::paintEvent(QPaintEvent* event)
     QPainter p(viewport());
     p.setPen(QPen(QColor(QLatin1String(ACCENT)), 3));
     p.drawLine(0, y, viewport()->width(), y);
+}
+
+RosterTableView* make_roster_table(QWidget* parent, RosterTableModel* model, const QString& object_name,
+                                   const std::vector<int>& widths)
+{
+    auto* tree = new RosterTableView(parent);
+    tree->setObjectName(object_name);
+    tree->setModel(model);
+    tree->setItemDelegate(new RosterRowDelegate(tree));
+    tree->setRootIsDecorated(false);
+    tree->setItemsExpandable(false);
+    tree->setUniformRowHeights(true);
+    tree->setAllColumnsShowFocus(true);
+    tree->setSortingEnabled(false);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->header()->setStretchLastSection(true);
+    tree->header()->setSectionsMovable(false);
+    for (int c = 0; c < static_cast<int>(widths.size()); ++c)
+        tree->header()->resizeSection(c, widths[static_cast<size_t>(c)]);
+    return tree;
 }
 
 } // namespace taviro

@@ -4,8 +4,11 @@
 // were dropped; the page moves the rows.
 
 #include <QTreeView>
+#include <vector>
 
 namespace taviro {
+
+class RosterTableModel;
 
 class RosterTableView : public QTreeView {
     Q_OBJECT
@@ -35,5 +38,11 @@ private:
     bool accepts(const QDropEvent* event) const;
     int drop_row_ = -1;
 };
+
+// A roster table over `model`: whole rows selected (several at once), no
+// editing in place, the given column widths. Rows that are no character are
+// greyed; a row repeating another's file carries a warning sign.
+RosterTableView* make_roster_table(QWidget* parent, RosterTableModel* model, const QString& object_name,
+                                   const std::vector<int>& widths);
 
 } // namespace taviro

@@ -19,7 +19,6 @@ namespace taviro {
 
 void TaviroConfigurator::apply_language()
 {
-    relabel_roster_pages();
     load_qt_translation(current_language());
     // Every page and window relabels itself on this event; a guide keeps the
     // language it opened in.

@@ -34,7 +34,7 @@ void TournamentManager::draw(const std::vector<ParticipantEntry>& rows, int form
 
 std::pair<QString, QString> TournamentManager::_get_random_stage()
 {
-    const RosterTableModel* stages = context_.workspace.stage_model;
+    const RosterTableModel* stages = context_.workspace.roster ? context_.workspace.roster->stage_model() : nullptr;
     return choose_random_stage(stages ? stages->rows() : std::vector<QStringList>{}, context_.rng);
 }
 

@@ -4,6 +4,8 @@
 // enlarged window forward instead of opening another.
 #include "app_fixture.h"
 
+#include "catalogue/roster_page.h"
+
 #include "catalogue/roster_table_model.h"
 #include "common/row_table_model.h"
 #include "screenpacks/preview_widget.h"
@@ -141,7 +143,7 @@ private slots:
         auto* nav = f.find<QPushButton>("nav_Stages");
         nav->setFocus();
         QTest::keyClick(nav, Qt::Key_Enter, Qt::KeypadModifier);
-        QCOMPARE(app._current_tab, QString("Stages"));
+        QCOMPARE(app.current_tab(), QString("Stages"));
         QVERIFY(f.dialogs.boxes.empty()); // one press, not two
     }
 
@@ -186,10 +188,11 @@ private slots:
         write_engine(f.engine_dir);
         auto& app = f.start();
         activate(f);
-        select_rows(app.char_tree, {0});
-        app.delete_items(app.char_tree);
-        app.char_tree->setFocus();
-        QTest::keyClick(app.char_tree, Qt::Key_S, Qt::ControlModifier);
+        auto* table = f.find<QTreeView>("char_tree");
+        select_rows(table, {0});
+        f.find<taviro::RosterPage>("page_Characters")->delete_items();
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_S, Qt::ControlModifier);
         // The first rewrite of the roster in a run also names its backup.
         QVERIFY(f.dialogs.single().text.startsWith("All changes saved\nThe previous roster was kept in "));
         QVERIFY(!f.engine_dir.read("data/select.def").contains("kfm"));
@@ -201,17 +204,17 @@ private slots:
         write_engine(f.engine_dir);
         auto& app = f.start();
         activate(f);
-        QCOMPARE(app._current_tab, QString("Quick Versus"));
+        QCOMPARE(app.current_tab(), QString("Quick Versus"));
         QWidget* focus = f.find<QPushButton>("btn_save");
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(app._current_tab, QString("Tournament"));
+        QCOMPARE(app.current_tab(), QString("Tournament"));
         QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier); // wraps around
-        QCOMPARE(app._current_tab, QString("Characters"));
+        QCOMPARE(app.current_tab(), QString("Characters"));
         QTest::keyClick(focus, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(app._current_tab, QString("Tournament"));
+        QCOMPARE(app.current_tab(), QString("Tournament"));
         QTest::keyClick(focus, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(app._current_tab, QString("Quick Versus"));
+        QCOMPARE(app.current_tab(), QString("Quick Versus"));
         QVERIFY(f.window->windowTitle().endsWith("[Quick Versus]"));
     }
 };

@@ -143,8 +143,8 @@ private slots:
         auto& app = f.start();
         app.switch_tab("Characters");
         QCOMPARE(f.window->windowTitle(), TITLE + "  [Characters]");
-        QVERIFY(app.pages.value("Characters")->isVisibleTo(f.window.get()));
-        QVERIFY(!app.pages.value("Quick Versus")->isVisibleTo(f.window.get()));
+        QVERIFY(app.page("Characters")->isVisibleTo(f.window.get()));
+        QVERIFY(!app.page("Quick Versus")->isVisibleTo(f.window.get()));
         QVERIFY(f.find<QPushButton>("nav_Characters")->styleSheet().contains("#3a7bd5"));
         QVERIFY(!f.find<QPushButton>("nav_Stages")->styleSheet().contains("#3a7bd5"));
         QCOMPARE(taviro::page_title_key("nope"), QString("tab_quickversus"));
@@ -256,12 +256,12 @@ private slots:
         prepare(later);
         auto& b = later.start();
         QVERIFY(!b.start_up_complete);
-        QCOMPARE(b.ws->char_model->rowCount(), 0);
+        QCOMPARE(b.ws->roster->char_model()->rowCount(), 0);
         QCOMPARE(participant_rows(later), 0);
         later.window->show();
         QTRY_VERIFY(b.start_up_complete);
-        QCOMPARE(b.ws->char_model->rows(), a.ws->char_model->rows());
-        QCOMPARE(b.ws->stage_model->rows(), a.ws->stage_model->rows());
+        QCOMPARE(b.ws->roster->char_model()->rows(), a.ws->roster->char_model()->rows());
+        QCOMPARE(b.ws->roster->stage_model()->rows(), a.ws->roster->stage_model()->rows());
         QCOMPARE(table_rows(later.find<QTreeView>("sp_tree")), table_rows(now.find<QTreeView>("sp_tree")));
         QCOMPARE(b.ws->char_launch_map, a.ws->char_launch_map);
         QCOMPARE(b.ws->char_choices_model->stringList(), a.ws->char_choices_model->stringList());
@@ -306,9 +306,9 @@ private slots:
         f.window->show();
         QTRY_VERIFY(app.start_up_complete);
         QCOMPARE(app.ws->base_path, elsewhere ? other.path() : f.engine());
-        QCOMPARE(app.ws->char_model->rowCount(), 2);
-        QCOMPARE(app.ws->char_model->row(0).first(), QString(elsewhere ? "KFM other" : "KFM here"));
-        QCOMPARE(app.ws->char_model->row(1).first(), QString("Stored name"));
+        QCOMPARE(app.ws->roster->char_model()->rowCount(), 2);
+        QCOMPARE(app.ws->roster->char_model()->row(0).first(), QString(elsewhere ? "KFM other" : "KFM here"));
+        QCOMPARE(app.ws->roster->char_model()->row(1).first(), QString("Stored name"));
         QVERIFY(f.dialogs.boxes.empty());
     }
 

@@ -36,13 +36,13 @@ void write_engine(const TempDir& engine)
 
 void add_character(TaviroConfigurator& app)
 {
-    app.ws->char_model->append_row({QStringLiteral("Lina"), QStringLiteral("random"), QStringLiteral("1"), NEW_ENTRY});
+    app.ws->roster->char_model()->append_row({QStringLiteral("Lina"), QStringLiteral("random"), QStringLiteral("1"), NEW_ENTRY});
 }
 
 bool table_has_new_entry(TaviroConfigurator& app)
 {
-    for (int r = 0; r < app.ws->char_model->rowCount(); ++r)
-        if (app.ws->char_model->cell(r, 3) == NEW_ENTRY)
+    for (int r = 0; r < app.ws->roster->char_model()->rowCount(); ++r)
+        if (app.ws->roster->char_model()->cell(r, 3) == NEW_ENTRY)
             return true;
     return false;
 }
@@ -128,7 +128,7 @@ private slots:
         // Cancel leaves the edits unsaved (and marked); a discarding close
         // leaves them to the closed window.
         const bool unsaved = choice == SaveChoice::Cancel || (action == "close" && choice == SaveChoice::Discard);
-        QCOMPARE(app.roster_modified(), unsaved);
+        QCOMPARE(app.ws->roster->roster_modified(), unsaved);
         QCOMPARE(f.window->windowTitle().startsWith('*'), unsaved);
     }
 
@@ -145,7 +145,7 @@ private slots:
         f.window->show();
         QVERIFY(!f.window->close());
         QCOMPARE(f.dialogs.boxes.back().kind, QString("error"));
-        QVERIFY(app.roster_modified());
+        QVERIFY(app.ws->roster->roster_modified());
         QVERIFY(table_has_new_entry(app));
     }
 
@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(f.dialogs.single().kind, QString("error"));
         QCOMPARE(f.dialogs.single().text, QString("Invalid folder"));
         QVERIFY(!QFileInfo::exists(engine));
-        QVERIFY(app.roster_modified() || button == "btn_sp_load"); // nothing was lost either
+        QVERIFY(app.ws->roster->roster_modified() || button == "btn_sp_load"); // nothing was lost either
     }
 
     void first_start_shows_the_banner_until_an_engine_is_chosen()
@@ -224,7 +224,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QDir(app.ws->base_path), QDir(engine.path()));
         QVERIFY(!shown(f, "first_start_banner"));
-        QCOMPARE(app.ws->char_model->rowCount(), 1);
+        QCOMPARE(app.ws->roster->char_model()->rowCount(), 1);
     }
 
     void an_engine_found_at_start_shows_no_banner()

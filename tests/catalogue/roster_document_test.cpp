@@ -16,6 +16,12 @@ namespace {
 constexpr auto CHARS = RosterSection::Characters;
 constexpr auto STAGES = RosterSection::Stages;
 
+QByteArray roster_fixture(const char* name)
+{
+    QFile file(taviro_test::fixture(QStringLiteral("catalogue/roster/") + QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A roster in the style players publish: comments and blank lines between
 // entries, parameters in any order and case, empty fields, inline comments,
 // placeholders, filler, a block, other sections, CRLF endings.
@@ -100,6 +106,12 @@ private slots:
         QTest::newRow("legacy bytes that are not UTF-8") << QByteArray("[Characters]\nJos\xE9\n; \x81\x8D\n") << 1;
         QTest::newRow("empty") << QByteArray() << 0;
         QTest::newRow("no sections") << QByteArray("just text\n\n") << 0;
+        // Rosters as other tools leave them (tests/fixtures/catalogue/roster).
+        QTest::newRow("comments, parameters, lower-case header") << roster_fixture("commented.def") << 4;
+        QTest::newRow("cp1252 with byte-order mark, CRLF") << roster_fixture("cp1252.def") << 1;
+        QTest::newRow("CR only, no break at the end") << roster_fixture("cr_only.def") << 1;
+        QTest::newRow("indented header, a second [Characters]") << roster_fixture("duplicates.def") << 1;
+        QTest::newRow("CRLF, LF and a bare CR mixed") << roster_fixture("mixed.def") << 1;
     }
     void unedited_documents_write_back_byte_for_byte()
     {

@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include "catalogue/roster_page.h"
+
 #include "catalogue/roster_table_model.h"
 #include "common/text_codec.h"
 
@@ -87,13 +89,13 @@ private slots:
         AppFixture f;
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
-        QVERIFY(app.roster_loaded);
+        QVERIFY(app.ws->roster->roster_loaded);
         // "kfm" is chars/kfm/kfm.def, as the engine finds it.
-        QCOMPARE(column(app.ws->char_model, 0), QStringList({"Kung Fu Man", "Lina"}));
-        QCOMPARE(column(app.ws->char_model, 1), QStringList({"stages/dojo.def", "random"}));
-        QCOMPARE(column(app.ws->char_model, 2), QStringList({"1", "1"}));
-        QCOMPARE(column(app.ws->stage_model, 0), QStringList({"Moonlit Dojo"}));
-        QCOMPARE(app.ws->char_model->headers(), QStringList({"Name", "Stage", "Order", "Path"}));
+        QCOMPARE(column(app.ws->roster->char_model(), 0), QStringList({"Kung Fu Man", "Lina"}));
+        QCOMPARE(column(app.ws->roster->char_model(), 1), QStringList({"stages/dojo.def", "random"}));
+        QCOMPARE(column(app.ws->roster->char_model(), 2), QStringList({"1", "1"}));
+        QCOMPARE(column(app.ws->roster->stage_model(), 0), QStringList({"Moonlit Dojo"}));
+        QCOMPARE(app.ws->roster->char_model()->headers(), QStringList({"Name", "Stage", "Order", "Path"}));
         QCOMPARE(f.find<QPushButton>("btn_char_add")->text(), QString("Add Character"));
         QCOMPARE(f.find<QPushButton>("btn_stage_add")->text(), QString("Add"));
         QCOMPARE(app.ws->char_choices_model->stringList(), QStringList({"Kung Fu Man", "Lina"}));
@@ -120,8 +122,7 @@ private slots:
         QSignalSpy picked_changes(picked, &QComboBox::currentTextChanged);
 
         f.engine_dir.write("chars/zed/zed.def", "[Info]\nname = Zed\n");
-        app.ws->char_model->append_row({"Zed", "random", "1", "chars/zed/zed.def"});
-        app.refresh_character_dropdowns();
+        app.ws->roster->char_model()->append_row({"Zed", "random", "1", "chars/zed/zed.def"});
         QCOMPARE(app.ws->char_choices_model->stringList(), QStringList({"Kung Fu Man", "Lina", "Zed"}));
         QCOMPARE(typed->currentText(), QString("Custom"));
         QCOMPARE(picked->currentText(), QString("Lina"));
@@ -142,10 +143,10 @@ private slots:
 
         QCOMPARE(f.dialogs.last_file_dialog.value(1), QDir(app.ws->base_path).filePath("chars"));
         QCOMPARE(f.dialogs.last_file_dialog.value(2), QString("DEF (*.def)"));
-        QCOMPARE(column(app.ws->char_model, 3), QStringList({"kfm", "chars/lina/lina.def", "chars/kfm/kfm.def", "x.def", "chars/kfm/kfm.def"}));
-        QCOMPARE(column(app.ws->char_model, 0).mid(2), QStringList({"Kung Fu Man", "x", "Kung Fu Man"}));
+        QCOMPARE(column(app.ws->roster->char_model(), 3), QStringList({"kfm", "chars/lina/lina.def", "chars/kfm/kfm.def", "x.def", "chars/kfm/kfm.def"}));
+        QCOMPARE(column(app.ws->roster->char_model(), 0).mid(2), QStringList({"Kung Fu Man", "x", "Kung Fu Man"}));
         // Outside files are recorded and named by their bare file name.
-        QCOMPARE(app.ws->char_model->row(3), QStringList({"x", "random", "1", "x.def"}));
+        QCOMPARE(app.ws->roster->char_model()->row(3), QStringList({"x", "random", "1", "x.def"}));
         QVERIFY(settings_text(f).contains("chars/kfm/kfm.def = Kung Fu Man"));
         // The outside file is listed but cannot be launched: it is no choice.
         QCOMPARE(app.ws->char_choices_model->stringList(),
@@ -158,7 +159,7 @@ private slots:
         QVERIFY(QFile::exists(app.settings_file));
         f.dialogs.open_files_answers.push_back({f.engine_dir.file("stages/intro.def")});
         f.find<QPushButton>("btn_stage_add")->click();
-        QCOMPARE(app.ws->stage_model->row(1), QStringList({"Intro Stage", "stages/intro.def"}));
+        QCOMPARE(app.ws->roster->stage_model()->row(1), QStringList({"Intro Stage", "stages/intro.def"}));
         QCOMPARE(f.dialogs.boxes.size(), size_t(0));
     }
 
@@ -172,8 +173,8 @@ private slots:
             f.find<QPushButton>("btn_stage_auto")->click();
             // The bare "kfm" of the roster is chars/kfm/kfm.def already;
             // intro and ending files are never characters.
-            QCOMPARE(column(app.ws->char_model, 3), QStringList({"kfm", "chars/lina/lina.def"}));
-            QCOMPARE(column(app.ws->stage_model, 1), QStringList({"stages\\dojo.def", "stages/intro.def"}));
+            QCOMPARE(column(app.ws->roster->char_model(), 3), QStringList({"kfm", "chars/lina/lina.def"}));
+            QCOMPARE(column(app.ws->roster->stage_model(), 1), QStringList({"stages\\dojo.def", "stages/intro.def"}));
         }
         QCOMPARE(f.dialogs.boxes.size(), size_t(0));
     }
@@ -184,9 +185,9 @@ private slots:
         f.engine_dir.write("data/select.def", ROSTER);
         TaviroConfigurator& app = f.start();
         QFile::remove(app.settings_file);
-        app.auto_add_characters();
-        app.auto_add_stages();
-        QCOMPARE(app.ws->char_model->rowCount(), 2);
+        f.find<taviro::RosterPage>("page_Characters")->auto_add_characters();
+        f.find<taviro::RosterPage>("page_Stages")->auto_add_stages();
+        QCOMPARE(app.ws->roster->char_model()->rowCount(), 2);
         QVERIFY(!QFile::exists(app.settings_file));
     }
 
@@ -195,7 +196,7 @@ private slots:
         AppFixture f;
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
-        select_rows(app.char_tree, {1, 0});
+        select_rows(f.find<QTreeView>("char_tree"), {1, 0});
         f.find<QPushButton>("btn_char_edit")->click();
         QPointer<QDialog> dialog = open_dialog(f);
         QVERIFY(dialog);
@@ -209,32 +210,32 @@ private slots:
         QCOMPARE(f.dialogs.single().title, QString("Edit"));
         QCOMPARE(f.dialogs.single().text, QString("Name cannot be empty"));
         QVERIFY(dialog->isVisible());
-        QCOMPARE(app.ws->char_model->row(0), QStringList({"Kung Fu Man", "stages/dojo.def", "1", "kfm"}));
+        QCOMPARE(app.ws->roster->char_model()->row(0), QStringList({"Kung Fu Man", "stages/dojo.def", "1", "kfm"}));
 
         confirm_edit(dialog, "  Boss ", " stages/x.def ", " 3 ");
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(app.ws->char_model->row(0), QStringList({"Boss", "stages/x.def", "3", "kfm"}));
-        QCOMPARE(app.ws->char_model->row(1), QStringList({"Lina", "random", "1", "chars/lina/lina.def"}));
+        QCOMPARE(app.ws->roster->char_model()->row(0), QStringList({"Boss", "stages/x.def", "3", "kfm"}));
+        QCOMPARE(app.ws->roster->char_model()->row(1), QStringList({"Lina", "random", "1", "chars/lina/lina.def"}));
         QCOMPARE(app.ws->char_name_overrides.value("kfm"), QString("Boss"));
         QVERIFY(settings_text(f).contains("kfm = Boss"));
         QCOMPARE(app.ws->char_choices_model->stringList(), QStringList({"Boss", "Lina"}));
         QCOMPARE(app.ws->resolve_char_path("Boss"), QString("kfm"));
 
         // Cancel changes nothing; Edit without a selection opens nothing.
-        app.stage_tree->selectionModel()->clearSelection();
-        app.edit_stage();
+        f.find<QTreeView>("stage_tree")->selectionModel()->clearSelection();
+        f.find<taviro::RosterPage>("page_Stages")->edit_stage();
         QVERIFY(!open_dialog(f));
-        select_rows(app.stage_tree, {0});
-        app.edit_stage();
+        select_rows(f.find<QTreeView>("stage_tree"), {0});
+        f.find<taviro::RosterPage>("page_Stages")->edit_stage();
         QVERIFY(open_dialog(f));
         QVERIFY(!open_dialog(f)->findChild<QLineEdit*>("edit_stage"));
         QTest::mouseClick(open_dialog(f)->findChild<QPushButton*>("edit_cancel"), Qt::LeftButton);
         QVERIFY(!open_dialog(f));
-        QCOMPARE(app.ws->stage_model->row(0), QStringList({"Moonlit Dojo", "stages\\dojo.def"}));
-        select_rows(app.stage_tree, {0});
-        app.edit_stage();
+        QCOMPARE(app.ws->roster->stage_model()->row(0), QStringList({"Moonlit Dojo", "stages\\dojo.def"}));
+        select_rows(f.find<QTreeView>("stage_tree"), {0});
+        f.find<taviro::RosterPage>("page_Stages")->edit_stage();
         confirm_edit(open_dialog(f), "Night Dojo");
-        QCOMPARE(app.ws->stage_model->row(0), QStringList({"Night Dojo", "stages\\dojo.def"}));
+        QCOMPARE(app.ws->roster->stage_model()->row(0), QStringList({"Night Dojo", "stages\\dojo.def"}));
         QCOMPARE(app.ws->stage_name_overrides.value("stages/dojo.def"), QString("Night Dojo"));
         QCOMPARE(f.dialogs.boxes.size(), size_t(1));
     }
@@ -244,27 +245,27 @@ private slots:
         AppFixture f;
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
-        select_rows(app.char_tree, {1});
-        app.edit_character();
+        select_rows(f.find<QTreeView>("char_tree"), {1});
+        f.find<taviro::RosterPage>("page_Characters")->edit_character();
         confirm_edit(open_dialog(f), "Mine", "random", "1");
-        QCOMPARE(app.ws->char_model->cell(1, 0), QString("Mine"));
+        QCOMPARE(app.ws->roster->char_model()->cell(1, 0), QString("Mine"));
 
-        select_rows(app.char_tree, {0, 1});
+        select_rows(f.find<QTreeView>("char_tree"), {0, 1});
         f.find<QPushButton>("btn_char_delete")->click();
-        QCOMPARE(app.ws->char_model->rowCount(), 0);
+        QCOMPARE(app.ws->roster->char_model()->rowCount(), 0);
         QVERIFY(!app.ws->char_name_overrides.contains("chars/lina/lina.def"));
         QVERIFY(app.ws->char_choices_model->stringList().isEmpty());
 
         f.dialogs.open_files_answers.push_back({f.engine_dir.file("chars/lina/lina.def")});
-        app.add_character();
-        QCOMPARE(app.ws->char_model->cell(0, 0), QString("Lina"));
+        f.find<taviro::RosterPage>("page_Characters")->add_character();
+        QCOMPARE(app.ws->roster->char_model()->cell(0, 0), QString("Lina"));
 
         // Delete with nothing selected still saves.
         QFile::remove(app.settings_file);
-        app.stage_tree->selectionModel()->clearSelection();
+        f.find<QTreeView>("stage_tree")->selectionModel()->clearSelection();
         f.find<QPushButton>("btn_stage_delete")->click();
         QVERIFY(QFile::exists(app.settings_file));
-        QCOMPARE(app.ws->stage_model->rowCount(), 1);
+        QCOMPARE(app.ws->roster->stage_model()->rowCount(), 1);
     }
 
     void save_without_an_edit_does_not_touch_the_roster()
@@ -272,7 +273,7 @@ private slots:
         AppFixture f;
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
-        QVERIFY(!app.roster_modified());
+        QVERIFY(!app.ws->roster->roster_modified());
         const QString roster = f.engine_dir.file("data/select.def");
         const QDateTime old_time = QDateTime::currentDateTime().addDays(-3);
         QFile file(roster);
@@ -289,32 +290,32 @@ private slots:
         AppFixture f;
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
-        QSignalSpy modified(app.ws->roster_doc, &taviro::RosterDocument::modified_changed);
-        select_rows(app.char_tree, {0});
-        app.edit_character();
+        QSignalSpy modified(app.ws->roster->document(), &taviro::RosterDocument::modified_changed);
+        select_rows(f.find<QTreeView>("char_tree"), {0});
+        f.find<taviro::RosterPage>("page_Characters")->edit_character();
         confirm_edit(open_dialog(f), "Boss", "stages/dojo.def", "2");
-        QVERIFY(app.roster_modified());
+        QVERIFY(app.ws->roster->roster_modified());
         QCOMPARE(modified.count(), 1);
         f.dialogs.open_files_answers.push_back({f.engine_dir.file("stages/intro.def")});
-        app.add_stage();
-        select_rows(app.char_tree, {1});
-        app.delete_items(app.char_tree);
+        f.find<taviro::RosterPage>("page_Stages")->add_stage();
+        select_rows(f.find<QTreeView>("char_tree"), {1});
+        f.find<taviro::RosterPage>("page_Characters")->delete_items();
         f.dialogs.clear();
         f.find<QPushButton>("btn_save")->click();
         QCOMPARE(f.dialogs.single().text, "All changes saved\nThe previous roster was kept in "
                                               + QDir::toNativeSeparators(f.engine_dir.file("data/select.def.bak")) + ".");
         QCOMPARE(f.engine_dir.read("data/select.def"),
                  QByteArray("; demo\n[Characters]\nkfm, stages/dojo.def, order=2\n\n[ExtraStages]\nstages\\dojo.def\nstages/intro.def\n\n[Options]\nx = 1\n"));
-        QVERIFY(!app.roster_modified());
+        QVERIFY(!app.ws->roster->roster_modified());
 
         // A roster that cannot be read leaves the tables as they are and says why.
         QString error;
-        app.ws->select_def_path = f.engine_dir.mkdir("data/folder.def");
-        QVERIFY(!app.load_select_def(&error));
-        QVERIFY(error.startsWith(QDir::toNativeSeparators(*app.ws->select_def_path) + ": "));
-        QCOMPARE(app.ws->char_model->rowCount(), 1);
-        QVERIFY(!app.save_section("Characters", &error));
-        QVERIFY(error.contains(QDir::toNativeSeparators(*app.ws->select_def_path)));
+        app.ws->roster->select_def_path = f.engine_dir.mkdir("data/folder.def");
+        QVERIFY(!app.ws->roster->load_select_def(&error));
+        QVERIFY(error.startsWith(QDir::toNativeSeparators(*app.ws->roster->select_def_path) + ": "));
+        QCOMPARE(app.ws->roster->char_model()->rowCount(), 1);
+        QVERIFY(!app.ws->roster->save_section("Characters", &error));
+        QVERIFY(error.contains(QDir::toNativeSeparators(*app.ws->roster->select_def_path)));
     }
 
     void save_asks_before_creating_a_missing_roster_data()
@@ -337,7 +338,7 @@ private slots:
         QVERIFY(f.dialogs.single().text != QString("All changes saved"));
 
         f.dialogs.open_files_answers.push_back({f.engine_dir.file("chars/lina/lina.def")});
-        app.add_character();
+        f.find<taviro::RosterPage>("page_Characters")->add_character();
         f.dialogs.clear();
         f.dialogs.question_answers.push_back(create);
         f.find<QPushButton>("btn_save")->click();
@@ -357,8 +358,8 @@ private slots:
         AppFixture f;
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
-        select_rows(app.char_tree, {1});
-        app.delete_items(app.char_tree);
+        select_rows(f.find<QTreeView>("char_tree"), {1});
+        f.find<taviro::RosterPage>("page_Characters")->delete_items();
         const QByteArray theirs = ROSTER + "; added in a text editor\n";
         f.engine_dir.write("data/select.def", theirs);
         f.dialogs.clear();
@@ -381,15 +382,15 @@ private slots:
         write_engine(f.engine_dir);
         f.engine_dir.write("data/select.def", "[Characters]\nkfm\nempty\n// NO CHAR //\nslot = {\nghost, random\n}\nrandomselect\n");
         TaviroConfigurator& app = f.start();
-        QCOMPARE(column(app.ws->char_model, 0), QStringList({"Kung Fu Man", "empty", "// NO CHAR //", "slot = {", "ghost", "}", "randomselect"}));
-        const QString tip = app.ws->char_model->data(app.ws->char_model->index(4, 0), Qt::ToolTipRole).toString();
+        QCOMPARE(column(app.ws->roster->char_model(), 0), QStringList({"Kung Fu Man", "empty", "// NO CHAR //", "slot = {", "ghost", "}", "randomselect"}));
+        const QString tip = app.ws->roster->char_model()->data(app.ws->roster->char_model()->index(4, 0), Qt::ToolTipRole).toString();
         QCOMPARE(tip, QString("Definition file not found: chars/ghost/ghost.def"));
         for (int r = 1; r < 7; ++r)
-            QVERIFY(!app.ws->char_model->data(app.ws->char_model->index(r, 1), taviro::RosterTableModel::NotCharacterRole).toString().isEmpty());
+            QVERIFY(!app.ws->roster->char_model()->data(app.ws->roster->char_model()->index(r, 1), taviro::RosterTableModel::NotCharacterRole).toString().isEmpty());
         QCOMPARE(app.ws->char_choices_model->stringList(), QStringList({"Kung Fu Man"}));
         // Deleting one of them removes its own line only.
-        select_rows(app.char_tree, {4});
-        app.delete_items(app.char_tree);
+        select_rows(f.find<QTreeView>("char_tree"), {4});
+        f.find<taviro::RosterPage>("page_Characters")->delete_items();
         f.find<QPushButton>("btn_save")->click();
         QCOMPARE(f.engine_dir.read("data/select.def"), QByteArray("[Characters]\nkfm\nempty\n// NO CHAR //\nslot = {\n}\nrandomselect\n"));
     }
@@ -407,14 +408,14 @@ private slots:
         QVERIFY(box && !box->accessibleName().isEmpty());
         box->setCurrentIndex(box->findData(QStringLiteral("GBK")));
         emit box->activated(box->currentIndex());
-        QCOMPARE(app.ws->char_model->cell(1, 3), QString::fromUtf8("格斗家/格斗家.def"));
+        QCOMPARE(app.ws->roster->char_model()->cell(1, 3), QString::fromUtf8("格斗家/格斗家.def"));
         QVERIFY(settings_text(f).contains("[RosterCodePages]"));
-        QVERIFY(!app.roster_modified());
+        QVERIFY(!app.ws->roster->roster_modified());
 
         // The next run reads the roster in that code page at once.
         f.configurator.reset();
         TaviroConfigurator& again = f.start();
-        QCOMPARE(again.ws->char_model->cell(1, 3), QString::fromUtf8("格斗家/格斗家.def"));
+        QCOMPARE(again.ws->roster->char_model()->cell(1, 3), QString::fromUtf8("格斗家/格斗家.def"));
         QCOMPARE(f.find<QComboBox>("roster_code_page")->currentData().toString(), QString("GBK"));
         f.find<QPushButton>("btn_save")->click();
         QCOMPARE(f.engine_dir.read("data/select.def"), bytes);
@@ -426,17 +427,17 @@ private slots:
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
         app.set_base_path(app.ws->base_path + "/.");
-        QCOMPARE(app.ws->char_model->rowCount(), 2);
-        QVERIFY(app.ws->select_def_path.has_value());
+        QCOMPARE(app.ws->roster->char_model()->rowCount(), 2);
+        QVERIFY(app.ws->roster->select_def_path.has_value());
 
         TempDir other;
         app.set_base_path(other.path());
-        QCOMPARE(app.ws->char_model->rowCount(), 0);
-        QCOMPARE(app.ws->stage_model->rowCount(), 0);
-        QVERIFY(!app.ws->select_def_path.has_value());
+        QCOMPARE(app.ws->roster->char_model()->rowCount(), 0);
+        QCOMPARE(app.ws->roster->stage_model()->rowCount(), 0);
+        QVERIFY(!app.ws->roster->select_def_path.has_value());
         QVERIFY(app.ws->char_choices_model->stringList().isEmpty());
-        app.ws->char_model->append_row({"Ryo", "random", "1", "ryo"});
-        QVERIFY(app.save_section("Characters"));
+        app.ws->roster->char_model()->append_row({"Ryo", "random", "1", "ryo"});
+        QVERIFY(app.ws->roster->save_section("Characters"));
         QCOMPARE(f.engine_dir.read("data/select.def"), ROSTER);
     }
 };

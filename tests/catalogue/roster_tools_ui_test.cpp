@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include "catalogue/roster_page.h"
+
 #include "catalogue/roster_table_model.h"
 #include "catalogue/roster_tools_ui.h"
 #include "catalogue/roster_view_widget.h"
@@ -97,27 +99,27 @@ private slots:
         AppFixture f;
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
-        QAbstractItemModelTester tester(app.char_tree->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(f.find<QTreeView>("char_tree")->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         auto* box = f.find<QLineEdit>("char_filter");
         QVERIFY(box);
         QCOMPARE(box->placeholderText(), QString("Filter by name or path (Esc clears)"));
         QTest::keyClicks(box, "EMI");
-        QCOMPARE(shown(app.char_tree), QStringList({QString::fromUtf8("Émile")}));
+        QCOMPARE(shown(f.find<QTreeView>("char_tree")), QStringList({QString::fromUtf8("Émile")}));
         box->setText("kfm");
-        QCOMPARE(shown(app.char_tree), QStringList({"Kung Fu Man", "Kung Fu Man"})); // by path
+        QCOMPARE(shown(f.find<QTreeView>("char_tree")), QStringList({"Kung Fu Man", "Kung Fu Man"})); // by path
         box->setText("dojo");
-        QCOMPARE(shown(app.char_tree), QStringList()); // the Stage column is not searched
+        QCOMPARE(shown(f.find<QTreeView>("char_tree")), QStringList()); // the Stage column is not searched
         QTest::keyClick(box, Qt::Key_Escape);
         QCOMPARE(box->text(), QString());
-        QCOMPARE(app.char_tree->model()->rowCount(), 5);
+        QCOMPARE(f.find<QTreeView>("char_tree")->model()->rowCount(), 5);
 
         // Escape in the table clears it too; the stage and screenpack tables have their own.
         box->setText("lina");
-        QTest::keyClick(app.char_tree, Qt::Key_Escape);
+        QTest::keyClick(f.find<QTreeView>("char_tree"), Qt::Key_Escape);
         QCOMPARE(box->text(), QString());
         auto* stages = f.find<QLineEdit>("stage_filter");
         stages->setText("CAVE");
-        QCOMPARE(shown(app.stage_tree), QStringList({"Cave"}));
+        QCOMPARE(shown(f.find<QTreeView>("stage_tree")), QStringList({"Cave"}));
         QVERIFY(f.find<QLineEdit>("sp_filter"));
     }
 
@@ -132,19 +134,19 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         auto* box = f.find<QLineEdit>("char_filter");
         // Lina is selected, then hidden by the filter: she is not deleted.
-        select_view_rows(app.char_tree, {1});
+        select_view_rows(f.find<QTreeView>("char_tree"), {1});
         box->setText("kung");
-        app.char_tree->selectAll();
-        QCOMPARE(taviro::selected_source_rows(app.char_tree), std::vector<int>({0, 2}));
-        app.char_tree->setFocus();
-        QTest::keyClick(app.char_tree, Qt::Key_Delete);
-        QCOMPARE(paths(app.ws->char_model), QStringList({"chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
-        QCOMPARE(app.char_tree->model()->rowCount(), 0);
+        f.find<QTreeView>("char_tree")->selectAll();
+        QCOMPARE(taviro::selected_source_rows(f.find<QTreeView>("char_tree")), std::vector<int>({0, 2}));
+        f.find<QTreeView>("char_tree")->setFocus();
+        QTest::keyClick(f.find<QTreeView>("char_tree"), Qt::Key_Delete);
+        QCOMPARE(paths(app.ws->roster->char_model()), QStringList({"chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
+        QCOMPARE(f.find<QTreeView>("char_tree")->model()->rowCount(), 0);
 
         // Edit takes the visible row it is given, not the row at that place in the file.
         box->setText("emile");
-        select_view_rows(app.char_tree, {0});
-        app.edit_character();
+        select_view_rows(f.find<QTreeView>("char_tree"), {0});
+        f.find<taviro::RosterPage>("page_Characters")->edit_character();
         QDialog* dialog = nullptr;
         for (auto* d : f.window->findChildren<QDialog*>("edit_dialog"))
             if (d->isVisible())
@@ -159,26 +161,26 @@ private slots:
         AppFixture f;
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
-        QAbstractItemModelTester tester(app.ws->char_model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(app.ws->roster->char_model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         // Alt+Down moves Lina (and her comment) below the second kfm line.
         f.window->show();
         app.switch_tab("Characters");
         f.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-        select_view_rows(app.char_tree, {1});
-        app.char_tree->setFocus();
-        QTest::keyClick(app.char_tree, Qt::Key_Down, Qt::AltModifier);
-        QCOMPARE(paths(app.ws->char_model), QStringList({"kfm", "chars/kfm/kfm.def", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
-        QCOMPARE(taviro::selected_source_rows(app.char_tree), std::vector<int>({2})); // the selection follows
-        QCOMPARE(app.ws->char_model->cell(1, 2), QString("2"));
+        select_view_rows(f.find<QTreeView>("char_tree"), {1});
+        f.find<QTreeView>("char_tree")->setFocus();
+        QTest::keyClick(f.find<QTreeView>("char_tree"), Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(paths(app.ws->roster->char_model()), QStringList({"kfm", "chars/kfm/kfm.def", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
+        QCOMPARE(taviro::selected_source_rows(f.find<QTreeView>("char_tree")), std::vector<int>({2})); // the selection follows
+        QCOMPARE(app.ws->roster->char_model()->cell(1, 2), QString("2"));
         // The choices follow the table's order.
         QCOMPARE(app.ws->char_choices_model->stringList(),
                  QStringList({"Kung Fu Man", "Kung Fu Man  (kfm.def)", "Lina", QString::fromUtf8("Émile")}));
 
         // Move Up on a stage.
-        select_view_rows(app.stage_tree, {1});
+        select_view_rows(f.find<QTreeView>("stage_tree"), {1});
         f.find<QPushButton>("btn_stage_up")->click();
-        QCOMPARE(paths(app.ws->stage_model), QStringList({"stages/cave.def", "stages/dojo.def"}));
+        QCOMPARE(paths(app.ws->roster->stage_model()), QStringList({"stages/cave.def", "stages/dojo.def"}));
         QCOMPARE(f.find<QPushButton>("btn_char_up")->text(), QString("Move Up"));
 
         const QByteArray expected = "; demo\n"
@@ -200,7 +202,7 @@ private slots:
         QCOMPARE(saved_roster(f), expected);
         // Read back, the tables show the file's order.
         app.load_all(true);
-        QCOMPARE(paths(app.ws->char_model), QStringList({"kfm", "chars/kfm/kfm.def", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
+        QCOMPARE(paths(app.ws->roster->char_model()), QStringList({"kfm", "chars/kfm/kfm.def", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
     }
 
     void moving_filtered_rows_leaves_hidden_rows_in_place()
@@ -209,17 +211,17 @@ private slots:
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
         f.find<QLineEdit>("char_filter")->setText("chars/");
-        QCOMPARE(shown(app.char_tree, 3), QStringList({"chars/lina/lina.def", "chars/kfm/kfm.def", "chars/emile/emile.def"}));
+        QCOMPARE(shown(f.find<QTreeView>("char_tree"), 3), QStringList({"chars/lina/lina.def", "chars/kfm/kfm.def", "chars/emile/emile.def"}));
         // Emile goes above the visible row above her; ryu (hidden) stays fourth.
-        select_view_rows(app.char_tree, {2});
+        select_view_rows(f.find<QTreeView>("char_tree"), {2});
         f.find<QPushButton>("btn_char_up")->click();
-        QCOMPARE(paths(app.ws->char_model), QStringList({"kfm", "chars/lina/lina.def", "chars/emile/emile.def", "ryu", "chars/kfm/kfm.def"}));
+        QCOMPARE(paths(app.ws->roster->char_model()), QStringList({"kfm", "chars/lina/lina.def", "chars/emile/emile.def", "ryu", "chars/kfm/kfm.def"}));
         // The last visible row dropped before the first one.
-        auto* view = static_cast<taviro::RosterTableView*>(app.char_tree);
-        select_view_rows(app.char_tree, {2});
+        auto* view = static_cast<taviro::RosterTableView*>(f.find<QTreeView>("char_tree"));
+        select_view_rows(f.find<QTreeView>("char_tree"), {2});
         emit view->rows_dropped(0);
-        QCOMPARE(paths(app.ws->char_model), QStringList({"kfm", "chars/kfm/kfm.def", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
-        QCOMPARE(shown(app.char_tree, 3), QStringList({"chars/kfm/kfm.def", "chars/lina/lina.def", "chars/emile/emile.def"}));
+        QCOMPARE(paths(app.ws->roster->char_model()), QStringList({"kfm", "chars/kfm/kfm.def", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
+        QCOMPARE(shown(f.find<QTreeView>("char_tree"), 3), QStringList({"chars/kfm/kfm.def", "chars/lina/lina.def", "chars/emile/emile.def"}));
     }
 
     void a_drop_goes_before_the_row_under_the_pointers_upper_half()
@@ -231,7 +233,7 @@ private slots:
         f.window->show();
         app.switch_tab("Characters");
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-        auto* view = static_cast<taviro::RosterTableView*>(app.char_tree);
+        auto* view = static_cast<taviro::RosterTableView*>(f.find<QTreeView>("char_tree"));
         const QRect second = view->visualRect(view->model()->index(1, 0));
         QCOMPARE(view->drop_row_at(second.center() - QPoint(0, second.height() / 4)), 1);
         QCOMPARE(view->drop_row_at(second.center() + QPoint(0, second.height() / 4)), 2);
@@ -246,25 +248,25 @@ private slots:
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
         using Model = taviro::RosterTableModel;
-        QCOMPARE(app.ws->char_model->index(0, 0).data(Model::DuplicateOfRole).toInt(), 2);
-        QCOMPARE(app.ws->char_model->index(2, 0).data(Model::DuplicateOfRole).toInt(), 0);
-        QCOMPARE(app.ws->char_model->index(1, 0).data(Model::DuplicateOfRole).toInt(), -1);
-        QCOMPARE(app.ws->char_model->index(3, 0).data(Model::DuplicateOfRole).toInt(), -1); // missing files are no copies
-        const QString tip = app.ws->char_model->index(2, 0).data(Qt::ToolTipRole).toString();
+        QCOMPARE(app.ws->roster->char_model()->index(0, 0).data(Model::DuplicateOfRole).toInt(), 2);
+        QCOMPARE(app.ws->roster->char_model()->index(2, 0).data(Model::DuplicateOfRole).toInt(), 0);
+        QCOMPARE(app.ws->roster->char_model()->index(1, 0).data(Model::DuplicateOfRole).toInt(), -1);
+        QCOMPARE(app.ws->roster->char_model()->index(3, 0).data(Model::DuplicateOfRole).toInt(), -1); // missing files are no copies
+        const QString tip = app.ws->roster->char_model()->index(2, 0).data(Qt::ToolTipRole).toString();
         QVERIFY2(tip.contains("Same definition file as row 1: Kung Fu Man (kfm)"), qPrintable(tip));
 
         auto* select = f.find<QPushButton>("btn_char_dups");
         QVERIFY(select->isEnabled());
         QVERIFY(!f.find<QPushButton>("btn_stage_dups")->isEnabled());
         select->click();
-        QCOMPARE(taviro::selected_source_rows(app.char_tree), std::vector<int>({2}));
-        app.delete_items(app.char_tree);
-        QCOMPARE(paths(app.ws->char_model), QStringList({"kfm", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
-        QCOMPARE(app.ws->char_model->index(0, 0).data(Model::DuplicateOfRole).toInt(), -1);
+        QCOMPARE(taviro::selected_source_rows(f.find<QTreeView>("char_tree")), std::vector<int>({2}));
+        f.find<taviro::RosterPage>("page_Characters")->delete_items();
+        QCOMPARE(paths(app.ws->roster->char_model()), QStringList({"kfm", "chars/lina/lina.def", "ryu", "chars/emile/emile.def"}));
+        QCOMPARE(app.ws->roster->char_model()->index(0, 0).data(Model::DuplicateOfRole).toInt(), -1);
         QVERIFY(!select->isEnabled());
         // A copy added later is marked at once.
-        app.ws->char_model->append_row({"Again", "random", "1", "chars/lina/lina.def"});
-        QCOMPARE(app.ws->char_model->index(4, 0).data(Model::DuplicateOfRole).toInt(), 1);
+        app.ws->roster->char_model()->append_row({"Again", "random", "1", "chars/lina/lina.def"});
+        QCOMPARE(app.ws->roster->char_model()->index(4, 0).data(Model::DuplicateOfRole).toInt(), 1);
         QVERIFY(select->isEnabled());
     }
 
@@ -279,16 +281,16 @@ private slots:
         QVERIFY(!f.engine_dir.exists("data/select.def.bak"));
 
         f.engine_dir.write("data/select.def.bak", "an older backup\n");
-        select_view_rows(app.stage_tree, {1});
-        app.delete_items(app.stage_tree);
+        select_view_rows(f.find<QTreeView>("stage_tree"), {1});
+        f.find<taviro::RosterPage>("page_Stages")->delete_items();
         saved_roster(f);
         const QString backup = QDir::toNativeSeparators(f.engine_dir.file("data/select.def.bak"));
         QCOMPARE(f.dialogs.single().text, "All changes saved\nThe previous roster was kept in " + backup + ".");
         QCOMPARE(f.engine_dir.read("data/select.def.bak"), ROSTER);
 
         // The next rewrite in the same run keeps that backup and says nothing of it.
-        select_view_rows(app.stage_tree, {0});
-        app.delete_items(app.stage_tree);
+        select_view_rows(f.find<QTreeView>("stage_tree"), {0});
+        f.find<taviro::RosterPage>("page_Stages")->delete_items();
         saved_roster(f);
         QCOMPARE(f.dialogs.single().text, QString("All changes saved"));
         QCOMPARE(f.engine_dir.read("data/select.def.bak"), ROSTER);
@@ -301,14 +303,14 @@ private slots:
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
         f.engine_dir.mkdir("data/select.def.bak");
-        select_view_rows(app.stage_tree, {1});
-        app.delete_items(app.stage_tree);
+        select_view_rows(f.find<QTreeView>("stage_tree"), {1});
+        f.find<taviro::RosterPage>("page_Stages")->delete_items();
         saved_roster(f);
         const Box box = f.dialogs.single();
         QCOMPARE(box.kind, QString("error"));
         QVERIFY2(box.text.startsWith("The roster was not saved: no backup of it could be kept"), qPrintable(box.text));
         QCOMPARE(f.engine_dir.read("data/select.def"), ROSTER);
-        QVERIFY(app.roster_modified());
+        QVERIFY(app.ws->roster->roster_modified());
     }
 
     void the_row_menu_opens_the_file_its_folder_and_copies_the_path()
@@ -317,7 +319,7 @@ private slots:
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
         f.find<QLineEdit>("char_filter")->setText("lina");
-        QMenu* menu = taviro::roster_row_menu(app, app.char_tree, 0);
+        QMenu* menu = taviro::roster_row_menu(app.page_context(), f.find<QTreeView>("char_tree"), 0);
         QVERIFY(menu);
         const QString file = QDir::cleanPath(f.engine_dir.file("chars/lina/lina.def"));
         menu->findChild<QAction*>("act_open_def")->trigger();
@@ -331,19 +333,19 @@ private slots:
 
         // A missing file can only be copied as written; a failed open says so.
         f.find<QLineEdit>("char_filter")->clear();
-        menu = taviro::roster_row_menu(app, app.char_tree, 3);
+        menu = taviro::roster_row_menu(app.page_context(), f.find<QTreeView>("char_tree"), 3);
         QVERIFY(!menu->findChild<QAction*>("act_open_def")->isEnabled());
         QVERIFY(!menu->findChild<QAction*>("act_open_folder")->isEnabled());
         menu->findChild<QAction*>("act_copy_path")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("ryu"));
         delete menu;
         f.dialogs.open_url_answer = false;
-        menu = taviro::roster_row_menu(app, app.stage_tree, 0);
+        menu = taviro::roster_row_menu(app.page_context(), f.find<QTreeView>("stage_tree"), 0);
         menu->findChild<QAction*>("act_open_def")->trigger();
         QCOMPARE(f.dialogs.single().kind, QString("warning"));
         QVERIFY(f.dialogs.single().text.startsWith("Could not open "));
         delete menu;
-        QVERIFY(!taviro::roster_row_menu(app, app.char_tree, 99));
+        QVERIFY(!taviro::roster_row_menu(app.page_context(), f.find<QTreeView>("char_tree"), 99));
     }
 
     void character_boxes_offer_names_containing_the_typed_text()

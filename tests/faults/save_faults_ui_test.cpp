@@ -3,6 +3,8 @@
 // actions, and everything works again once the obstacle is gone.
 #include "fault_support.h"
 
+#include "catalogue/roster_page.h"
+
 #include "common/row_table_model.h"
 #include "i18n/translations.h"
 
@@ -30,7 +32,7 @@ QString written_marker(const QString& rel)
 void change_everything(TaviroConfigurator& app)
 {
     app.ws->active_motif_path = NEW_MOTIF;
-    app.ws->char_model->append_row({QStringLiteral("Lina"), QStringLiteral("random"), QStringLiteral("1"),
+    app.ws->roster->char_model()->append_row({QStringLiteral("Lina"), QStringLiteral("random"), QStringLiteral("1"),
                                 QStringLiteral("chars/lina/lina.def")});
 }
 
@@ -64,7 +66,7 @@ private slots:
         AppFixture f;
         write_fault_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
-        QCOMPARE(app.ws->char_model->rowCount(), 1);
+        QCOMPARE(app.ws->roster->char_model()->rowCount(), 1);
         change_everything(app);
 
         const Fault blocker = make_fault(f.engine_dir, fault);
@@ -119,7 +121,7 @@ private slots:
         f.engine_dir.mkdir(ROSTER);
         TaviroConfigurator& app = f.start();
         QCOMPARE(f.dialogs.boxes.size(), size_t(0));
-        QCOMPARE(app.ws->char_model->rowCount(), 0);
+        QCOMPARE(app.ws->roster->char_model()->rowCount(), 0);
         change_everything(app);
         const Snapshot before = snapshot(f.engine());
 
@@ -155,19 +157,19 @@ private slots:
         // Each action and how to see that it took effect on the page.
         std::function<void()> run;
         std::function<bool()> took_effect;
-        const int chars = app.ws->char_model->rowCount();
-        const int stages = app.ws->stage_model->rowCount();
+        const int chars = app.ws->roster->char_model()->rowCount();
+        const int stages = app.ws->roster->stage_model()->rowCount();
         if (action == QLatin1String("add character")) {
             f.dialogs.open_files_answers.push_back({f.engine_dir.file("chars/lina/lina.def")});
             run = [&] { f.find<QPushButton>("btn_char_add")->click(); };
-            took_effect = [&] { return app.ws->char_model->rowCount() == chars + 1; };
+            took_effect = [&] { return app.ws->roster->char_model()->rowCount() == chars + 1; };
         } else if (action == QLatin1String("delete character")) {
-            select_first_row(app.char_tree);
-            run = [&] { app.delete_items(app.char_tree); };
-            took_effect = [&] { return app.ws->char_model->rowCount() == chars - 1; };
+            select_first_row(f.find<QTreeView>("char_tree"));
+            run = [&] { f.find<taviro::RosterPage>("page_Characters")->delete_items(); };
+            took_effect = [&] { return app.ws->roster->char_model()->rowCount() == chars - 1; };
         } else if (action == QLatin1String("automatic stages")) {
-            run = [&] { app.auto_add_stages(); };
-            took_effect = [&] { return app.ws->stage_model->rowCount() == stages + 1; };
+            run = [&] { f.find<taviro::RosterPage>("page_Stages")->auto_add_stages(); };
+            took_effect = [&] { return app.ws->roster->stage_model()->rowCount() == stages + 1; };
         } else {
             run = [&] { f.choose_language(QStringLiteral("es")); };
             took_effect = [&] { return taviro::current_language() == QLatin1String("es"); };

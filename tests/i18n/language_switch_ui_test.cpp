@@ -88,7 +88,7 @@ private slots:
         for (const QString& text : shown_texts(f.window.get()))
             if (english.contains(text.trimmed()) || english.contains(text.section(QStringLiteral("  "), 1).trimmed()))
                 left << text;
-        for (const QAbstractItemModel* model : std::initializer_list<const QAbstractItemModel*>{app.ws->char_model, app.ws->stage_model,
+        for (const QAbstractItemModel* model : std::initializer_list<const QAbstractItemModel*>{app.ws->roster->char_model(), app.ws->roster->stage_model(),
                                                                                                f.find<QTreeView>("sp_tree")->model()})
             for (int c = 0; c < model->columnCount(); ++c)
                 if (const QString h = model->headerData(c, Qt::Horizontal).toString(); english.contains(h))

@@ -37,7 +37,7 @@ struct Page {
         f.engine_dir.write("stand_in_hold", "");
         f.start();
         v = TournamentView(f);
-        f.app().ws->stage_model->set_rows({{"Moonlit Dojo", "stages/dojo.def"}});
+        f.app().ws->roster->stage_model()->set_rows({{"Moonlit Dojo", "stages/dojo.def"}});
         f.window->resize(size);
         f.window->show();
         f.app().switch_tab(QStringLiteral("Tournament"));

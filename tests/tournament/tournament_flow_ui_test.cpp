@@ -27,7 +27,7 @@ struct Tourney {
             f.engine_dir.write("stand_in_sleep_ms", QByteArray::number(sleep_ms));
         f.start();
         v = TournamentView(f);
-        f.app().ws->stage_model->set_rows({{"Moonlit Dojo", "stages/dojo.def"}, {"Pathless", ""}});
+        f.app().ws->roster->stage_model()->set_rows({{"Moonlit Dojo", "stages/dojo.def"}, {"Pathless", ""}});
         v.fill(names);
     }
     TournamentManager& tm() { return v.tm(); }

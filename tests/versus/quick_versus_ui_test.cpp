@@ -99,7 +99,7 @@ private slots:
         AppFixture f;
         auto& app = f.start();
         Versus v(f);
-        QCOMPARE(app.pages.value("Quick Versus"), v.page);
+        QCOMPARE(app.page("Quick Versus"), v.page);
         // Team 1 holds P1, P3, P5, P7 and team 2 P2, P4, P6, P8, top to bottom.
         const std::pair<const char*, std::vector<int>> teams[] = {{"team1", {1, 3, 5, 7}}, {"team2", {2, 4, 6, 8}}};
         for (const auto& [name, players] : teams) {

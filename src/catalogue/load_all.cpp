@@ -1,0 +1,66 @@
+#include "load_all.h"
+
+#include <algorithm>
+#include <optional>
+#include <system_error>
+
+namespace taviro {
+
+LoadAllResult::LoadAllResult(LoadPrefetch read_result)
+    : read(std::move(read_result))
+    , tree(std::move(read.tree))
+    , resolver(read.engine_folder, &tree)
+{
+}
+
+void LoadAll::start_read_ahead(const QString& engine_folder)
+{
+    if (engine_folder.isEmpty())
+        return;
+    read_ahead_folder_ = engine_folder;
+    inputs_ = std::promise<LoadPrefetchInputs>();
+    try {
+        // One core is left to the window, which is being built meanwhile.
+        const int threads = std::max(1, TreeListing::threads_per_core() - 1);
+        read_ahead_ = std::async(std::launch::async, [engine_folder, threads, inputs = inputs_.get_future().share()] {
+            return prefetch_load(engine_folder, inputs, threads);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the start-up Load All reads it all itself.
+    }
+}
+
+void LoadAll::give_inputs(const QString& engine_folder, const LoadPrefetchInputs& inputs)
+{
+    if (read_ahead_.valid()) {
+        // Always answered: the reading thread waits for it.
+        inputs_.set_value(inputs);
+        if (!engine_folder.isEmpty() && engine_folder == read_ahead_folder_)
+            return;
+        // Begun on the folder the program sits in, but the settings name another.
+        stale_ = std::move(read_ahead_);
+    }
+    if (engine_folder.isEmpty())
+        return;
+    try {
+        read_ahead_ = std::async(std::launch::async, [inputs] { return prefetch_load(inputs); });
+    } catch (const std::system_error&) {
+    }
+}
+
+std::unique_ptr<LoadAllResult> LoadAll::run(const LoadPrefetchInputs& inputs)
+{
+    // Start-up's own Load All takes what was read while the window was built;
+    // any other reads it now, the same way (the roster while the folder is listed).
+    std::optional<LoadPrefetch> read;
+    if (read_ahead_.valid()) {
+        read = read_ahead_.get();
+        if (read->engine_folder != inputs.engine_folder || read->code_page_choice != inputs.code_page_choice)
+            read.reset();
+    }
+    if (!read)
+        read = prefetch_load(inputs);
+    return std::make_unique<LoadAllResult>(std::move(*read));
+}
+
+} // namespace taviro

@@ -1,0 +1,57 @@
+#pragma once
+// Load All's reading: the engine folder listed once, the roster file and the
+// names of its entries, and a resolver answering from that listing. Start-up
+// begins the reading on threads before the window is built (the read-ahead);
+// any other Load All reads when it runs. The result goes back to the caller,
+// which applies it to the roster and the pages.
+
+#include "catalogue/load_prefetch.h"
+#include "catalogue/roster_resolver.h"
+#include "common/tree_listing.h"
+
+#include <QString>
+#include <future>
+#include <memory>
+
+namespace taviro {
+
+// What one Load All read. The resolver answers from `tree`, so the result
+// stays where it was made.
+struct LoadAllResult {
+    explicit LoadAllResult(LoadPrefetch read_result);
+    LoadAllResult(const LoadAllResult&) = delete;
+    LoadAllResult& operator=(const LoadAllResult&) = delete;
+
+    // The roster found (empty roster_path: none), its document and rows.
+    LoadPrefetch read;
+    // The listing of the engine folder (taken out of `read`).
+    TreeListing tree;
+    RosterResolver resolver;
+};
+
+class LoadAll {
+public:
+    LoadAll() = default;
+    LoadAll(const LoadAll&) = delete;
+    LoadAll& operator=(const LoadAll&) = delete;
+
+    // Before the settings file is read: lists `engine_folder` (an existing
+    // folder, else nothing starts) and reads its roster on threads.
+    void start_read_ahead(const QString& engine_folder);
+    // Once the settings file is read: what the names depend on. When
+    // `engine_folder` (empty: none valid) is another folder than the
+    // read-ahead's, the reading starts again there.
+    void give_inputs(const QString& engine_folder, const LoadPrefetchInputs& inputs);
+    // Reads for `inputs`: takes the read-ahead when it read the same folder
+    // with the same code page, else reads now.
+    std::unique_ptr<LoadAllResult> run(const LoadPrefetchInputs& inputs);
+
+private:
+    std::future<LoadPrefetch> read_ahead_;
+    std::promise<LoadPrefetchInputs> inputs_;
+    QString read_ahead_folder_;
+    // Begun on a folder the settings file then replaced: left to finish.
+    std::future<LoadPrefetch> stale_;
+};
+
+} // namespace taviro

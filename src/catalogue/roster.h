@@ -1,0 +1,115 @@
+#pragma once
+// The engine's roster file as the program holds it: the document read from
+// it, the Characters and Stages tables over that document, where it lives,
+// and its reading and writing (Load All, Save). One object shared by both
+// roster pages, Save, Load All and the settings file; it owns no widgets and
+// asks the user through the dialogs seam.
+
+#include "catalogue/roster_document.h"
+#include "catalogue/roster_table_model.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace taviro {
+
+class Dialogs;
+class RosterResolver;
+class Workspace;
+struct LoadAllResult;
+struct LoadPrefetch;
+
+class Roster : public QObject {
+    Q_OBJECT
+public:
+    // `window` is the parent of the questions Save asks.
+    Roster(Workspace& workspace, Dialogs& dialogs, QWidget* window, QObject* parent = nullptr);
+
+    RosterDocument* document() const { return document_; }
+    RosterTableModel* char_model() const { return char_model_; }   // Name, Stage, Order, Path
+    RosterTableModel* stage_model() const { return stage_model_; } // Name, Path
+    RosterTableModel* model(RosterSection section) const
+    {
+        return section == RosterSection::Characters ? char_model_ : stage_model_;
+    }
+
+    // The roster file found last (none: no roster file).
+    std::optional<QString> select_def_path;
+    // True once a roster file was read in this run (see save_settings).
+    bool roster_loaded = false;
+    // Why the roster file found last could not be read (Save then leaves it alone).
+    std::optional<QString> roster_read_error;
+    // Roster files already backed up in this run (before their first rewrite).
+    QStringList roster_backups_made;
+    // The backup written by the last Save, for its report (empty: none).
+    QString roster_backup_note;
+
+    // Takes what Load All read: the roster it found (read into both tables),
+    // or, with none found, forgets an earlier read error.
+    void apply_load(LoadAllResult& result);
+    // Reads the file at select_def_path into both tables; false with the
+    // reason on a read failure (the tables are then untouched). `prefetched`
+    // and `resolver`: what Load All already read and its listing.
+    bool load_select_def(QString* error = nullptr, LoadPrefetch* prefetched = nullptr, RosterResolver* resolver = nullptr);
+    // Writes the roster when it was edited since it was read (both sections
+    // live in one document, so either name writes both). True when there was
+    // nothing to write; false with the reason when it could not be written.
+    bool save_section(const QString& which, QString* error = nullptr);
+    // Save's part for the roster: writes it when edited, asks before creating
+    // a missing one or replacing one another program changed. Returns false
+    // with the reason on a failure; `note` gets why nothing was written when
+    // that is no failure (no roster file).
+    bool save_roster(QString* error, QString* note);
+    bool save_roster_file(QString* error, QString* note);
+    // The roster was edited since it was read or saved.
+    bool roster_modified() const;
+    // Forgets the roster file and empties both tables (engine folder changed).
+    void forget_roster();
+
+    // The code page the user chose for this engine's roster (empty: detected).
+    QString roster_code_page_choice() const;
+    // Stores the choice (the settings file follows) and reads the lines in it.
+    void set_roster_code_page_choice(const QString& code_page);
+
+    // The display name of an entry: a stored name, else the one in its
+    // definition file, else one made from the path.
+    QString display_name_for_path(const QString& rel_path, const QString& kind = QStringLiteral("char")) const;
+    void set_char_display_override(const QString& rel_path, const QString& display_name);
+    void set_stage_display_override(const QString& rel_path, const QString& display_name);
+    // Names and kinds of roster entries (the tables' describe function):
+    // the rows start-up worked out when they match, else read through
+    // `resolver` (none: one made for the call).
+    std::vector<RosterRowInfo> describe_entries(RosterSection section, const QStringList& paths,
+                                                RosterResolver* resolver = nullptr, LoadPrefetch* prefetched = nullptr) const;
+
+signals:
+    // The entries or their names changed (an edit, a load, a code page):
+    // once per change, when both tables are in step with the document.
+    void changed();
+    // The roster was read, forgotten or read in another code page.
+    void reloaded();
+
+private:
+    // Reloads both tables; with `prefetched`, from Load All's reading.
+    void reload_tables(LoadPrefetch* prefetched = nullptr, RosterResolver* resolver = nullptr);
+    void mark_changed() { dirty_ = true; }
+    void settle();
+
+    Workspace& workspace_;
+    Dialogs& dialogs_;
+    QWidget* window_;
+    RosterDocument* document_;
+    RosterTableModel* char_model_;
+    RosterTableModel* stage_model_;
+    // A change waits for the tables (they follow the document) and, during
+    // a reload, for its end.
+    bool dirty_ = false;
+    int holding_ = 0;
+};
+
+} // namespace taviro
