@@ -4,7 +4,10 @@
 #include "common/text_encoding.h"
 #include "common/code_page_conversion.h"
 #include "catalogue/roster_reorder.h"
+#include "i18n/translations.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
 
 namespace taviro {
@@ -12,19 +15,15 @@ namespace taviro {
 namespace {
 
 constexpr char BOM[] = "\xEF\xBB\xBF";
-
-struct Span {
-    qsizetype begin = 0; // trimmed field text
-    qsizetype end = 0;
-    qsizetype comma = -1; // the comma before the field (-1 for field 1)
-};
-
-bool is_blank(QChar c) { return c == u' ' || c == u'\t' || c.isSpace(); }
+const QString UTF16LE = QStringLiteral("UTF-16LE");
+const QString UTF16BE = QStringLiteral("UTF-16BE");
 
 bool has_high_bytes(const QByteArray& bytes)
 {
     return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
+
+bool is_blank(QChar c) { return c == u' ' || c == u'\t' || c.isSpace(); }
 
 // The section a header line opens, or -1 for any other section.
 int section_of_header(const QString& trimmed)
@@ -40,31 +39,37 @@ int section_of_header(const QString& trimmed)
     return -1;
 }
 
-// "key=value" with key `key` (any letter case): where the value begins, else -1.
-qsizetype parameter_value_at(const QString& text, const Span& s, QLatin1String key)
+QByteArray to_utf16(const QString& text, bool little_endian)
 {
-    const qsizetype eq = text.indexOf(u'=', s.begin);
-    if (eq < 0 || eq >= s.end)
-        return -1;
-    if (QStringView(text).mid(s.begin, eq - s.begin).trimmed().compare(key, Qt::CaseInsensitive) != 0)
-        return -1;
-    qsizetype v = eq + 1;
-    while (v < s.end && is_blank(text[v]))
-        ++v;
-    return v;
+    QStringEncoder encoder(little_endian ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE, QStringEncoder::Flag::Stateless);
+    return encoder.encode(text);
 }
 
-bool is_parameter(const QString& text, const Span& s)
+// The text of a UTF-16 body (after its mark), when it reads back to the very
+// same bytes; nothing otherwise (odd length, unpaired surrogates).
+std::optional<QByteArray> utf16_as_utf8(const QByteArray& body, bool little_endian)
 {
-    const qsizetype eq = text.indexOf(u'=', s.begin);
-    return eq >= 0 && eq < s.end;
+    if (body.size() % 2 != 0)
+        return std::nullopt;
+    QStringDecoder decoder(little_endian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    QByteArray utf8 = text.toUtf8();
+    if (to_utf16(QString::fromUtf8(utf8), little_endian) != body)
+        return std::nullopt;
+    return utf8;
 }
 
 } // namespace
 
-struct RosterDocument::Fields {
-    std::vector<Span> spans; // field 1 first
-};
+QString roster_field_refusal(RosterField field, const QString& value)
+{
+    if (!value.contains(u',') && !value.contains(u';'))
+        return {};
+    const QString name = t(field == RosterField::Stage ? QStringLiteral("stage") : QStringLiteral("order"));
+    return t(QStringLiteral("roster_field_separator"), {{QStringLiteral("field"), name}, {QStringLiteral("text"), value}});
+}
 
 RosterDocument::RosterDocument(QObject* parent)
     : QObject(parent)
@@ -76,7 +81,8 @@ void RosterDocument::clear()
 {
     lines_.clear();
     original_.clear();
-    bom_ = false;
+    prefix_.clear();
+    storage_ = Storage::Bytes;
     code_page_ = system_code_page();
     if (code_page_.isEmpty())
         code_page_ = QString::fromLatin1(UTF8_NAME);
@@ -90,17 +96,45 @@ void RosterDocument::clear()
     emit changed();
 }
 
-void RosterDocument::load(const QByteArray& bytes, const QString& code_page)
+QString RosterDocument::line_code_page() const
+{
+    return storage_ == Storage::Bytes ? code_page_ : QString::fromLatin1(UTF8_NAME);
+}
+
+void RosterDocument::load(const QByteArray& bytes, const QString& code_page, const QString& detected)
 {
     clear();
     original_ = bytes;
-    bom_ = bytes.startsWith(BOM);
-    const QByteArray body = bom_ ? bytes.mid(3) : bytes;
-    // An ASCII file keeps the default: the system's code page where the
-    // engine reads files in it, else UTF-8.
-    if (has_high_bytes(body))
-        detected_ = guess_encoding(body).code_page;
-    code_page_ = code_page.isEmpty() ? detected_ : code_page;
+    QByteArray body;
+    const bool le = bytes.startsWith("\xFF\xFE");
+    if (le || bytes.startsWith("\xFE\xFF")) {
+        if (auto utf8 = utf16_as_utf8(bytes.mid(2), le)) {
+            storage_ = le ? Storage::Utf16LE : Storage::Utf16BE;
+            prefix_ = bytes.left(2);
+            body = std::move(*utf8);
+        }
+    }
+    if (storage_ == Storage::Bytes) {
+        // A mark written twice (an editor adding one to a file that had one)
+        // is read as one and written back as it was.
+        qsizetype skip = 0;
+        while (bytes.mid(skip, 3) == BOM)
+            skip += 3;
+        prefix_ = bytes.left(skip);
+        body = bytes.mid(skip);
+    }
+    if (storage_ != Storage::Bytes) {
+        detected_ = code_page_ = storage_ == Storage::Utf16LE ? UTF16LE : UTF16BE;
+    } else {
+        // An ASCII file keeps the default: the system's code page where the
+        // engine reads files in it, else UTF-8.
+        if (!detected.isEmpty())
+            detected_ = detected;
+        else if (has_high_bytes(body))
+            detected_ = guess_encoding(body).code_page;
+        code_page_ = code_page.isEmpty() ? detected_ : code_page;
+    }
+    const QString cp = line_code_page();
     newline_.clear();
     const qsizetype n = body.size();
     for (qsizetype start = 0; start < n;) {
@@ -111,7 +145,7 @@ void RosterDocument::load(const QByteArray& bytes, const QString& code_page)
         Line line;
         line.bytes = body.mid(start, i - start);
         line.ending = body.mid(i, len);
-        line.text = decode_with(line.bytes, code_page_);
+        line.redecode(cp);
         if (newline_.isEmpty() && len > 0)
             newline_ = line.ending;
         lines_.push_back(std::move(line));
@@ -130,7 +164,8 @@ void RosterDocument::take_loaded(RosterDocument& loaded)
     std::swap(original_, loaded.original_);
     std::swap(code_page_, loaded.code_page_);
     std::swap(detected_, loaded.detected_);
-    std::swap(bom_, loaded.bom_);
+    std::swap(prefix_, loaded.prefix_);
+    std::swap(storage_, loaded.storage_);
     std::swap(newline_, loaded.newline_);
     std::swap(modified_, loaded.modified_);
     std::swap(entries_, loaded.entries_);
@@ -144,35 +179,66 @@ QByteArray RosterDocument::to_bytes() const
 {
     if (!modified_)
         return original_;
-    QByteArray out = bom_ ? QByteArray(BOM) : QByteArray();
+    const QString cp = line_code_page();
+    QByteArray out = storage_ == Storage::Bytes ? prefix_ : QByteArray();
     out.reserve(original_.size() + 256);
     for (const Line& line : lines_) {
-        if (line.edited)
-            out += encode_with(line.text, code_page_).value_or(line.text.toUtf8());
-        else
-            out += line.bytes;
+        // Save refuses first (unencodable_lines); the UTF-8 form is only
+        // what a caller that did not ask gets.
+        out += line.encoded(cp).value_or(line.bytes);
         out += line.ending;
     }
+    if (storage_ != Storage::Bytes)
+        return prefix_ + to_utf16(QString::fromUtf8(out), storage_ == Storage::Utf16LE);
     return out;
 }
 
-void RosterDocument::set_code_page(const QString& code_page)
+QString RosterDocument::code_page_refusal(const QString& code_page) const
 {
+    const QString target = code_page.isEmpty() ? detected_ : code_page;
+    if (storage_ != Storage::Bytes) {
+        if (target == code_page_)
+            return {};
+        return t(QStringLiteral("roster_code_page_fixed"), {{QStringLiteral("code_page"), code_page_}});
+    }
+    if (code_page.isEmpty())
+        return {}; // the detector's own answer
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (!lines_[i].read_bytes_round_trip(target))
+            return t(QStringLiteral("roster_code_page_refused"), {{QStringLiteral("code_page"), target},
+                                                                  {QStringLiteral("line"), QString::number(i + 1)},
+                                                                  {QStringLiteral("text"), lines_[i].text.trimmed()}});
+    }
+    return {};
+}
+
+bool RosterDocument::set_code_page(const QString& code_page, QString* reason)
+{
+    if (const QString why = code_page_refusal(code_page); !why.isEmpty()) {
+        if (reason)
+            *reason = why;
+        return false;
+    }
+    if (storage_ != Storage::Bytes)
+        return true;
     code_page_ = code_page.isEmpty() ? detected_ : code_page;
     for (Line& line : lines_)
-        if (!line.edited)
-            line.text = decode_with(line.bytes, code_page_);
+        line.redecode(code_page_);
     index();
     emit changed();
+    return true;
 }
 
 void RosterDocument::mark_saved()
 {
     original_ = to_bytes();
+    const QString cp = line_code_page();
     for (Line& line : lines_) {
-        if (line.edited) {
-            line.bytes = encode_with(line.text, code_page_).value_or(line.text.toUtf8());
-            line.edited = false;
+        if (line.edited()) {
+            line.bytes = line.encoded(cp).value_or(line.bytes);
+            line.typed.clear();
+            line.added = false;
+            line.redecode(cp);
         }
     }
     if (modified_) {
@@ -208,35 +274,6 @@ void RosterDocument::index()
     }
 }
 
-RosterDocument::Fields RosterDocument::fields(const QString& text) const
-{
-    Fields f;
-    qsizetype end = text.indexOf(u';');
-    if (end < 0)
-        end = text.size();
-    qsizetype start = 0;
-    qsizetype comma = -1;
-    while (true) {
-        qsizetype stop = text.indexOf(u',', start);
-        if (stop < 0 || stop > end)
-            stop = end;
-        Span s;
-        s.comma = comma;
-        s.begin = start;
-        s.end = stop;
-        while (s.begin < s.end && is_blank(text[s.begin]))
-            ++s.begin;
-        while (s.end > s.begin && is_blank(text[s.end - 1]))
-            --s.end;
-        f.spans.push_back(s);
-        if (stop >= end)
-            break;
-        comma = stop;
-        start = stop + 1;
-    }
-    return f;
-}
-
 int RosterDocument::count(RosterSection section) const
 {
     return static_cast<int>(entries_[int(section)].size());
@@ -254,30 +291,45 @@ QString RosterDocument::line_text(RosterSection section, int entry) const
 
 QString RosterDocument::path(RosterSection section, int entry) const
 {
-    const QString& text = entry_line(section, entry).text;
-    const Span s = fields(text).spans.front();
-    return text.mid(s.begin, s.end - s.begin);
+    const Line& line = entry_line(section, entry);
+    const FieldSpan f = line.fields().front();
+    return line.decode(f.begin, f.end, line_code_page()).trimmed();
 }
 
 QString RosterDocument::stage(int entry) const
 {
-    const QString& text = entry_line(RosterSection::Characters, entry).text;
-    const Fields f = fields(text);
-    if (f.spans.size() < 2 || is_parameter(text, f.spans[1]) || f.spans[1].begin == f.spans[1].end)
+    const Line& line = entry_line(RosterSection::Characters, entry);
+    const std::vector<FieldSpan> f = line.fields();
+    if (f.size() < 2 || line.is_parameter(f[1]) || f[1].begin == f[1].end)
         return QStringLiteral("random");
-    return text.mid(f.spans[1].begin, f.spans[1].end - f.spans[1].begin);
+    return line.decode(f[1].begin, f[1].end, line_code_page()).trimmed();
 }
 
 QString RosterDocument::order(int entry) const
 {
-    const QString& text = entry_line(RosterSection::Characters, entry).text;
-    const Fields f = fields(text);
-    for (size_t k = 1; k < f.spans.size(); ++k) {
-        const qsizetype v = parameter_value_at(text, f.spans[k], QLatin1String("order"));
+    const Line& line = entry_line(RosterSection::Characters, entry);
+    const std::vector<FieldSpan> f = line.fields();
+    for (size_t k = 1; k < f.size(); ++k) {
+        const qsizetype v = line.parameter_value_at(f[k], "order");
         if (v >= 0)
-            return text.mid(v, f.spans[k].end - v);
+            return line.decode(v, f[k].end, line_code_page()).trimmed();
     }
     return QStringLiteral("1");
+}
+
+bool RosterDocument::has_own_parameters(int entry) const
+{
+    const Line& line = entry_line(RosterSection::Characters, entry);
+    const std::vector<FieldSpan> f = line.fields();
+    for (size_t k = 1; k < f.size(); ++k) {
+        if (f[k].begin == f[k].end || line.parameter_value_at(f[k], "order") >= 0)
+            continue;
+        if (k == 1 && !line.is_parameter(f[k])
+            && line.decode(f[k].begin, f[k].end, line_code_page()).trimmed().compare(QLatin1String("random"), Qt::CaseInsensitive) == 0)
+            continue;
+        return true;
+    }
+    return false;
 }
 
 void RosterDocument::touch()
@@ -287,15 +339,6 @@ void RosterDocument::touch()
     if (!was)
         emit modified_changed(true);
     emit changed();
-}
-
-void RosterDocument::set_line_text(size_t line, const QString& text)
-{
-    Line& l = lines_[line];
-    if (l.text == text)
-        return;
-    l.text = text;
-    l.edited = true;
 }
 
 void RosterDocument::remove(RosterSection section, std::vector<int> entries)
@@ -375,52 +418,74 @@ void RosterDocument::reorder(RosterSection section, const std::vector<int>& orde
     touch();
 }
 
-void RosterDocument::set_character(int entry, const QString& new_stage, const QString& new_order)
+QString RosterDocument::character_edit_refusal(const QString& stage, const QString& order) const
+{
+    for (const auto& [field, value] : {std::pair{RosterField::Stage, stage}, std::pair{RosterField::Order, order}})
+        if (QString why = roster_field_refusal(field, value); !why.isEmpty())
+            return why;
+    const QString cp = line_code_page();
+    for (const QString& value : {stage, order})
+        if (!encode_with(value, cp))
+            return t(QStringLiteral("roster_field_unencodable"), {{QStringLiteral("code_page"), code_page_}, {QStringLiteral("text"), value}});
+    return {};
+}
+
+bool RosterDocument::set_character(int entry, const QString& new_stage, const QString& new_order, QString* reason)
 {
     // A line break would split the entry in two.
     const auto one_line = [](QString t) {
-        return t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
     };
     const QString stage = one_line(new_stage);
     const QString order = one_line(new_order);
     const auto& list = entries_[0];
     if (entry < 0 || size_t(entry) >= list.size())
-        return;
-    const size_t line = list[size_t(entry)];
-    QString text = lines_[line].text;
-    if (order != this->order(entry)) {
-        const Fields f = fields(text);
+        return false;
+    const bool stage_changes = stage != this->stage(entry);
+    const bool order_changes = order != this->order(entry);
+    if (!stage_changes && !order_changes)
+        return true;
+    if (const QString why = character_edit_refusal(stage_changes ? stage : QString(), order_changes ? order : QString());
+        !why.isEmpty()) {
+        if (reason)
+            *reason = why;
+        return false;
+    }
+    Line& line = lines_[list[size_t(entry)]];
+    const QByteArray before = line.bytes;
+    if (order_changes) {
+        const std::vector<FieldSpan> f = line.fields();
         bool done = false;
-        for (size_t k = 1; k < f.spans.size() && !done; ++k) {
-            const qsizetype v = parameter_value_at(text, f.spans[k], QLatin1String("order"));
+        for (size_t k = 1; k < f.size() && !done; ++k) {
+            const qsizetype v = line.parameter_value_at(f[k], "order");
             if (v < 0)
                 continue;
             if (order.isEmpty())
-                text.remove(f.spans[k].comma, f.spans[k].end - f.spans[k].comma);
+                line.splice(f[k].comma, f[k].end - f[k].comma, {}, {});
             else
-                text.replace(v, f.spans[k].end - v, order);
+                line.splice(v, f[k].end - v, {}, order);
             done = true;
         }
         if (!done && !order.isEmpty()) {
-            const qsizetype at = f.spans.back().end;
-            const QString stage_field = f.spans.size() == 1 ? QStringLiteral(", random") : QString();
-            text.insert(at, stage_field + QStringLiteral(", order=") + order);
+            const QByteArray stage_field = f.size() == 1 ? QByteArray(", random") : QByteArray();
+            line.splice(f.back().end, 0, stage_field + ", order=", order);
         }
     }
-    if (stage != this->stage(entry)) {
-        const Fields f = fields(text);
-        if (f.spans.size() >= 2 && !is_parameter(text, f.spans[1])) {
-            const Span& s = f.spans[1];
-            const bool tight = s.begin == s.end && s.begin > 0 && text[s.begin - 1] == u',';
-            text.replace(s.begin, s.end - s.begin, (tight && !stage.isEmpty() ? QStringLiteral(" ") : QString()) + stage);
+    if (stage_changes) {
+        const std::vector<FieldSpan> f = line.fields();
+        if (f.size() >= 2 && !line.is_parameter(f[1])) {
+            const FieldSpan& s = f[1];
+            const bool tight = s.begin == s.end && s.begin > 0 && line.bytes[s.begin - 1] == ',';
+            line.splice(s.begin, s.end - s.begin, tight && !stage.isEmpty() ? QByteArray(" ") : QByteArray(), stage);
         } else if (!stage.isEmpty()) {
-            text.insert(f.spans.front().end, QStringLiteral(", ") + stage);
+            line.splice(f.front().end, 0, ", ", stage);
         }
     }
-    if (text == lines_[line].text)
-        return;
-    set_line_text(line, text);
+    line.redecode(line_code_page());
+    if (line.bytes == before && !line.edited())
+        return true;
     touch();
+    return true;
 }
 
 void RosterDocument::insert_lines(size_t at, std::vector<Line> lines)
@@ -452,7 +517,7 @@ void RosterDocument::keep_breaks_apart()
         if (!l.own_ending.isEmpty() && !after_cr) {
             l.ending = l.own_ending;
             l.own_ending.clear();
-        } else if (after_cr && l.bytes.isEmpty() && l.text.isEmpty() && l.ending.startsWith('\n')) {
+        } else if (after_cr && l.bytes.isEmpty() && l.ending.startsWith('\n')) {
             l.own_ending = l.ending;
             l.ending = "\r";
         }
@@ -464,13 +529,7 @@ void RosterDocument::ensure_section(RosterSection section)
     if (header_[int(section)] >= 0)
         return;
     // A missing section goes to the end of the file, after an empty line.
-    const auto make = [this](const QString& t) {
-        Line l;
-        l.text = t;
-        l.edited = true;
-        l.ending = newline_;
-        return l;
-    };
+    const auto make = [this](const QString& t) { return Line::made(t, newline_); };
     std::vector<Line> added;
     if (!lines_.empty() && !lines_.back().text.trimmed().isEmpty())
         added.push_back(make(QString()));
@@ -490,13 +549,7 @@ void RosterDocument::append(RosterSection section, const std::vector<NewEntry>& 
 {
     if (entries.empty())
         return;
-    const auto make = [this](const QString& t) {
-        Line l;
-        l.text = t;
-        l.edited = true;
-        l.ending = newline_;
-        return l;
-    };
+    const auto make = [this](const QString& t) { return Line::made(t, newline_); };
     ensure_section(section);
     const int s = int(section);
     std::vector<Line> added;
@@ -525,8 +578,9 @@ void RosterDocument::append(RosterSection section, const std::vector<NewEntry>& 
 QStringList RosterDocument::unencodable_lines() const
 {
     QStringList out;
+    const QString cp = line_code_page();
     for (const Line& line : lines_)
-        if (line.edited && !encode_with(line.text, code_page_))
+        if (!line.typed.empty() && !line.unencodable(cp).isEmpty())
             out << line.text;
     return out;
 }

@@ -116,6 +116,16 @@ std::optional<QByteArray> encode_with(const QString& text, const QString& code_p
     return encode_code_page(text, code_page);
 }
 
+bool round_trips_in(const QByteArray& bytes, const QString& code_page)
+{
+    if (code_page.isEmpty() || code_page == QLatin1String(UTF8_NAME))
+        return is_valid_utf8(bytes);
+    // Western decoding falls back to a table that gives every byte a character of its own.
+    if (code_page.compare(WESTERN, Qt::CaseInsensitive) == 0)
+        return true;
+    return round_trips(bytes, code_page);
+}
+
 QString decode_text_file(const QByteArray& bytes, const QString& preferred)
 {
     const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;

@@ -34,6 +34,10 @@ QString decode_with(const QByteArray& bytes, const QString& code_page);
 // Nothing when a character cannot be written in the code page.
 std::optional<QByteArray> encode_with(const QString& text, const QString& code_page);
 
+// Whether `bytes` decode in `code_page` (as decode_with does) and encode
+// back to the very same bytes.
+bool round_trips_in(const QByteArray& bytes, const QString& code_page);
+
 // Decodes a whole text file: a UTF-8 byte-order mark is dropped, then the
 // encoding is guessed as above.
 QString decode_text_file(const QByteArray& bytes, const QString& preferred = {});
