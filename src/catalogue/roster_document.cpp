@@ -425,7 +425,7 @@ QString RosterDocument::character_edit_refusal(const QString& stage, const QStri
             return why;
     const QString cp = line_code_page();
     for (const QString& value : {stage, order})
-        if (!encode_with(value, cp))
+        if (!encode_exactly(value, cp))
             return t(QStringLiteral("roster_field_unencodable"), {{QStringLiteral("code_page"), code_page_}, {QStringLiteral("text"), value}});
     return {};
 }

@@ -21,6 +21,14 @@ bool is_utf8(const QString& code_page)
 
 } // namespace
 
+std::optional<QByteArray> encode_exactly(const QString& text, const QString& code_page)
+{
+    auto bytes = encode_with(text, code_page);
+    if (bytes && !is_utf8(code_page) && decode_with(*bytes, code_page) != text)
+        return std::nullopt;
+    return bytes;
+}
+
 RosterLine RosterLine::made(const QString& text, const QByteArray& ending)
 {
     RosterLine l;
@@ -69,7 +77,7 @@ std::optional<QByteArray> RosterLine::encoded(const QString& code_page) const
     qsizetype at = 0;
     for (const Typed& t : typed) {
         out.append(bytes.constData() + at, t.begin - at);
-        const auto piece = encode_with(QString::fromUtf8(bytes.constData() + t.begin, t.end - t.begin), code_page);
+        const auto piece = encode_exactly(QString::fromUtf8(bytes.constData() + t.begin, t.end - t.begin), code_page);
         if (!piece)
             return std::nullopt;
         out += *piece;
@@ -86,7 +94,7 @@ QStringList RosterLine::unencodable(const QString& code_page) const
         return out;
     for (const Typed& t : typed) {
         const QString piece = QString::fromUtf8(bytes.constData() + t.begin, t.end - t.begin);
-        if (!encode_with(piece, code_page))
+        if (!encode_exactly(piece, code_page))
             out << piece;
     }
     return out;

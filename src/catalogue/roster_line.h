@@ -16,6 +16,11 @@
 
 namespace taviro {
 
+// `text` in `code_page`, when those bytes read back as the same text (a code
+// page that maps two characters to one byte form cannot hold the other);
+// nothing otherwise.
+std::optional<QByteArray> encode_exactly(const QString& text, const QString& code_page);
+
 struct FieldSpan {
     qsizetype begin = 0; // trimmed field bytes
     qsizetype end = 0;

@@ -5,6 +5,9 @@
 #else
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <array>
+#include <iterator>
+#include <optional>
 #endif
 
 namespace taviro {
@@ -93,12 +96,36 @@ QString system_code_page()
 
 #else
 
+// Opening a converter costs far more than converting a line: each thread
+// keeps one of each per code page.
+QStringDecoder& decoder_for(const CodePage* cp)
+{
+    thread_local std::array<std::optional<QStringDecoder>, std::size(CODE_PAGES)> decoders;
+    auto& d = decoders[size_t(cp - CODE_PAGES)];
+    if (!d)
+        d.emplace(cp->icu_name, QStringDecoder::Flag::Stateless);
+    d->resetState();
+    return *d;
+}
+
+QStringEncoder& encoder_for(const CodePage* cp)
+{
+    thread_local std::array<std::optional<QStringEncoder>, std::size(CODE_PAGES)> encoders;
+    auto& e = encoders[size_t(cp - CODE_PAGES)];
+    if (!e)
+        e.emplace(cp->icu_name, QStringEncoder::Flag::Stateless);
+    e->resetState();
+    return *e;
+}
+
 std::optional<QString> decode_code_page(const QByteArray& bytes, const QString& code_page)
 {
     const CodePage* cp = find(code_page);
     if (!cp)
         return std::nullopt;
-    QStringDecoder decoder(cp->icu_name, QStringDecoder::Flag::Stateless);
+    if (bytes.isEmpty())
+        return QString();
+    QStringDecoder& decoder = decoder_for(cp);
     if (!decoder.isValid())
         return std::nullopt;
     QString out = decoder.decode(bytes);
@@ -112,7 +139,9 @@ std::optional<QByteArray> encode_code_page(const QString& text, const QString& c
     const CodePage* cp = find(code_page);
     if (!cp)
         return std::nullopt;
-    QStringEncoder encoder(cp->icu_name, QStringEncoder::Flag::Stateless);
+    if (text.isEmpty())
+        return QByteArray();
+    QStringEncoder& encoder = encoder_for(cp);
     if (!encoder.isValid())
         return std::nullopt;
     QByteArray out = encoder.encode(text);

@@ -40,9 +40,20 @@ int non_ascii_bytes(const QByteArray& bytes)
 // The detector's answer as one of the supported code pages, or empty.
 QString detector_code_page(const QByteArray& bytes)
 {
-    uchardet_t detector = uchardet_new();
+    // Making a detector sets up every prober it has: each thread keeps one.
+    struct Detector {
+        uchardet_t d = uchardet_new();
+        ~Detector()
+        {
+            if (d)
+                uchardet_delete(d);
+        }
+    };
+    thread_local Detector kept;
+    uchardet_t detector = kept.d;
     if (!detector)
         return {};
+    uchardet_reset(detector);
     QString out;
     if (uchardet_handle_data(detector, bytes.constData(), size_t(bytes.size())) == 0) {
         uchardet_data_end(detector);
@@ -62,7 +73,6 @@ QString detector_code_page(const QByteArray& bytes)
         else if (name == QLatin1String("EUC-KR") || name == QLatin1String("UHC"))
             out = QStringLiteral("EUC-KR");
     }
-    uchardet_delete(detector);
     return out;
 }
 #else
