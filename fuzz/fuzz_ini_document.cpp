@@ -57,12 +57,18 @@ QString clean(FuzzedDataProvider& fdp, bool name)
 // The line holds `key` and now ends in `value`, with the same bytes before it.
 bool same_up_to_value(const QByteArray& before, const QByteArray& after, const QString& key, const QString& value)
 {
-    const QByteArray v = value.toUtf8();
-    if (!after.endsWith(v))
+    // Blanks after the value stay where they were.
+    qsizetype end = after.size();
+    while (end > 0 && (after[end - 1] == ' ' || after[end - 1] == '\t'))
+        --end;
+    if (!before.endsWith(after.mid(end)))
         return false;
-    const QByteArray prefix = after.left(after.size() - v.size());
-    const qsizetype eq = prefix.indexOf('=');
-    return eq >= 0 && before.startsWith(prefix) && QString::fromUtf8(prefix.left(eq)).trimmed() == key;
+    const QByteArray v = value.toUtf8();
+    if (!after.left(end).endsWith(v))
+        return false;
+    const QByteArray prefix = after.left(end - v.size());
+    // The line, read on its own, holds the key (as the document reads it).
+    return prefix.contains('=') && before.startsWith(prefix) && IniDocument::parse(before).value(QString(), key);
 }
 
 bool one_step_is_clean(const QByteArray& before, const QByteArray& after, const QString& section, const QString& key,

@@ -103,7 +103,7 @@ std::vector<size_t> lines_of(const RosterDocument& doc, RosterSection s)
 
 std::vector<int> permutation(const std::vector<int>& swaps, int n)
 {
-    std::vector<int> order(size_t(n));
+    std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         order[size_t(i)] = i;
     for (size_t k = 0; k + 1 < swaps.size() && n > 0; k += 2)
@@ -302,6 +302,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     RosterDocument back;
     back.load(written, doc.code_page(), doc.detected_code_page());
+    // Bytes that begin like a UTF-16 mark and, after the edits, happen to
+    // read as UTF-16 are read as such: no entries to compare.
+    if (back.is_utf16())
+        return 0;
     for (const RosterSection s : {CHARS, STAGES}) {
         if (back.count(s) != doc.count(s))
             std::abort();

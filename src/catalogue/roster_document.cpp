@@ -23,18 +23,29 @@ bool has_high_bytes(const QByteArray& bytes)
     return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-bool is_blank(QChar c) { return c == u' ' || c == u'\t' || c.isSpace(); }
+bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
-// The section a header line opens, or -1 for any other section.
-int section_of_header(const QString& trimmed)
+// Where the line's first non-blank byte stands (its size when none). Lines
+// are told apart by their bytes, as the engine does, so the code page a
+// roster is shown in never changes which lines are entries.
+qsizetype first_non_blank(const QByteArray& bytes)
 {
-    const qsizetype close = trimmed.indexOf(u']');
+    qsizetype p = 0;
+    while (p < bytes.size() && is_blank_byte(bytes[p]))
+        ++p;
+    return p;
+}
+
+// The section a header line (from its "[") opens, or -1 for any other section.
+int section_of_header(QByteArrayView header)
+{
+    const qsizetype close = header.indexOf(']');
     if (close < 0)
         return -1;
-    const QString name = trimmed.mid(1, close - 1).trimmed();
-    if (name.compare(QLatin1String("Characters"), Qt::CaseInsensitive) == 0)
+    const QByteArrayView name = header.sliced(1, close - 1).trimmed();
+    if (name.compare("Characters", Qt::CaseInsensitive) == 0)
         return 0;
-    if (name.compare(QLatin1String("ExtraStages"), Qt::CaseInsensitive) == 0)
+    if (name.compare("ExtraStages", Qt::CaseInsensitive) == 0)
         return 1;
     return -1;
 }
@@ -53,7 +64,9 @@ std::optional<QByteArray> utf16_as_utf8(const QByteArray& body, bool little_endi
         return std::nullopt;
     QStringDecoder decoder(little_endian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(body);
-    if (decoder.hasError())
+    // A roster has lines: without a line break, bytes that merely begin like
+    // the mark are no UTF-16.
+    if (decoder.hasError() || (!text.contains(u'\n') && !text.contains(u'\r')))
         return std::nullopt;
     QByteArray utf8 = text.toUtf8();
     if (to_utf16(QString::fromUtf8(utf8), little_endian) != body)
@@ -254,14 +267,12 @@ void RosterDocument::index()
     header_[0] = header_[1] = -1;
     int current = -1;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        const QString& text = lines_[i].text;
-        qsizetype p = 0;
-        while (p < text.size() && is_blank(text[p]))
-            ++p;
-        if (p == text.size() || text[p] == u';')
+        const QByteArray& bytes = lines_[i].bytes;
+        const qsizetype p = first_non_blank(bytes);
+        if (p == bytes.size() || bytes[p] == ';')
             continue;
-        if (text[p] == u'[') {
-            current = section_of_header(text.mid(p).trimmed());
+        if (bytes[p] == '[') {
+            current = section_of_header(QByteArrayView(bytes).sliced(p));
             // Only the first section of each name is the roster's.
             if (current >= 0 && header_[current] >= 0)
                 current = -1;
@@ -374,7 +385,10 @@ void RosterDocument::reorder(RosterSection section, const std::vector<int>& orde
     const size_t n = list.size();
     if (!is_permutation_of(order, int(n)) || is_identity(order))
         return;
-    const auto is_comment = [](const Line& line) { return line.text.trimmed().startsWith(u';'); };
+    const auto is_comment = [](const Line& line) {
+        const qsizetype p = first_non_blank(line.bytes);
+        return p < line.bytes.size() && line.bytes[p] == ';';
+    };
     // Each entry with the comment lines directly above it (not above the
     // previous entry or the header).
     struct Unit {

@@ -97,25 +97,24 @@ QString system_code_page()
 #else
 
 // Opening a converter costs far more than converting a line: each thread
-// keeps one of each per code page.
-QStringDecoder& decoder_for(const CodePage* cp)
+// keeps one of each per code page, and opens it again only after an error
+// (which a stateless converter keeps reporting).
+std::optional<QStringDecoder>& decoder_for(const CodePage* cp)
 {
     thread_local std::array<std::optional<QStringDecoder>, std::size(CODE_PAGES)> decoders;
     auto& d = decoders[size_t(cp - CODE_PAGES)];
     if (!d)
         d.emplace(cp->icu_name, QStringDecoder::Flag::Stateless);
-    d->resetState();
-    return *d;
+    return d;
 }
 
-QStringEncoder& encoder_for(const CodePage* cp)
+std::optional<QStringEncoder>& encoder_for(const CodePage* cp)
 {
     thread_local std::array<std::optional<QStringEncoder>, std::size(CODE_PAGES)> encoders;
     auto& e = encoders[size_t(cp - CODE_PAGES)];
     if (!e)
         e.emplace(cp->icu_name, QStringEncoder::Flag::Stateless);
-    e->resetState();
-    return *e;
+    return e;
 }
 
 std::optional<QString> decode_code_page(const QByteArray& bytes, const QString& code_page)
@@ -125,12 +124,14 @@ std::optional<QString> decode_code_page(const QByteArray& bytes, const QString& 
         return std::nullopt;
     if (bytes.isEmpty())
         return QString();
-    QStringDecoder& decoder = decoder_for(cp);
-    if (!decoder.isValid())
+    std::optional<QStringDecoder>& decoder = decoder_for(cp);
+    if (!decoder->isValid())
         return std::nullopt;
-    QString out = decoder.decode(bytes);
-    if (decoder.hasError())
+    QString out = decoder->decode(bytes);
+    if (decoder->hasError()) {
+        decoder.reset();
         return std::nullopt;
+    }
     return out;
 }
 
@@ -141,12 +142,14 @@ std::optional<QByteArray> encode_code_page(const QString& text, const QString& c
         return std::nullopt;
     if (text.isEmpty())
         return QByteArray();
-    QStringEncoder& encoder = encoder_for(cp);
-    if (!encoder.isValid())
+    std::optional<QStringEncoder>& encoder = encoder_for(cp);
+    if (!encoder->isValid())
         return std::nullopt;
-    QByteArray out = encoder.encode(text);
-    if (encoder.hasError())
+    QByteArray out = encoder->encode(text);
+    if (encoder->hasError()) {
+        encoder.reset();
         return std::nullopt;
+    }
     return out;
 }
 
