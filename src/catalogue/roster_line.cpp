@@ -19,6 +19,12 @@ bool is_utf8(const QString& code_page)
     return code_page.isEmpty() || code_page == QLatin1String(UTF8_NAME);
 }
 
+// Typed text back from its UTF-8 bytes, a leading U+FEFF included.
+QString typed_text(const QByteArray& bytes, qsizetype b, qsizetype e)
+{
+    return decode_utf8_lossy(bytes.mid(b, e - b), false);
+}
+
 } // namespace
 
 std::optional<QByteArray> encode_exactly(const QString& text, const QString& code_page)
@@ -61,7 +67,7 @@ QString RosterLine::decode(qsizetype b, qsizetype e, const QString& code_page) c
         out += read_part(at, std::min(t.begin, e));
         const qsizetype from = std::max(t.begin, at);
         const qsizetype to = std::min(t.end, e);
-        out += QString::fromUtf8(bytes.constData() + from, to - from);
+        out += typed_text(bytes, from, to);
         at = to;
     }
     out += read_part(at, e);
@@ -77,7 +83,7 @@ std::optional<QByteArray> RosterLine::encoded(const QString& code_page) const
     qsizetype at = 0;
     for (const Typed& t : typed) {
         out.append(bytes.constData() + at, t.begin - at);
-        const auto piece = encode_exactly(QString::fromUtf8(bytes.constData() + t.begin, t.end - t.begin), code_page);
+        const auto piece = encode_exactly(typed_text(bytes, t.begin, t.end), code_page);
         if (!piece)
             return std::nullopt;
         out += *piece;
@@ -93,7 +99,7 @@ QStringList RosterLine::unencodable(const QString& code_page) const
     if (is_utf8(code_page))
         return out;
     for (const Typed& t : typed) {
-        const QString piece = QString::fromUtf8(bytes.constData() + t.begin, t.end - t.begin);
+        const QString piece = typed_text(bytes, t.begin, t.end);
         if (!encode_exactly(piece, code_page))
             out << piece;
     }
