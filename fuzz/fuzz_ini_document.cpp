@@ -54,21 +54,28 @@ QString clean(FuzzedDataProvider& fdp, bool name)
     return s.trimmed();
 }
 
-// The line holds `key` and now ends in `value`, with the same bytes before it.
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// The line holds `key` and now reads "<what stood up to the old value><value>
+// <the blanks that followed the old value>". What stands up to the value is
+// everything through the first "=" and the blanks after it; when the old value
+// was empty those blanks are all the line has after "=", so none of them
+// counts as following the value.
 bool same_up_to_value(const QByteArray& before, const QByteArray& after, const QString& key, const QString& value)
 {
-    // Blanks after the value stay where they were.
-    qsizetype end = after.size();
-    while (end > 0 && (after[end - 1] == ' ' || after[end - 1] == '\t'))
+    const qsizetype eq = before.indexOf('=');
+    if (eq < 0)
+        return false;
+    qsizetype start = eq + 1;
+    while (start < before.size() && blank(before[start]))
+        ++start;
+    qsizetype end = before.size();
+    while (end > start && blank(before[end - 1]))
         --end;
-    if (!before.endsWith(after.mid(end)))
+    if (after != before.left(start) + value.toUtf8() + before.mid(end))
         return false;
-    const QByteArray v = value.toUtf8();
-    if (!after.left(end).endsWith(v))
-        return false;
-    const QByteArray prefix = after.left(end - v.size());
     // The line, read on its own, holds the key (as the document reads it).
-    return prefix.contains('=') && before.startsWith(prefix) && IniDocument::parse(before).value(QString(), key);
+    return bool(IniDocument::parse(before).value(QString(), key));
 }
 
 bool one_step_is_clean(const QByteArray& before, const QByteArray& after, const QString& section, const QString& key,
