@@ -61,7 +61,8 @@ bool blank(char c) { return c == ' ' || c == '\t'; }
 // everything through the first "=" and the blanks after it; when the old value
 // was empty those blanks are all the line has after "=", so none of them
 // counts as following the value.
-bool same_up_to_value(const QByteArray& before, const QByteArray& after, const QString& key, const QString& value)
+bool same_up_to_value(const QByteArray& before, const QByteArray& after, const QString& key, const QString& value,
+                      bool first_line)
 {
     const qsizetype eq = before.indexOf('=');
     if (eq < 0)
@@ -74,8 +75,10 @@ bool same_up_to_value(const QByteArray& before, const QByteArray& after, const Q
         --end;
     if (after != before.left(start) + value.toUtf8() + before.mid(end))
         return false;
-    // The line, read on its own, holds the key (as the document reads it).
-    return bool(IniDocument::parse(before).value(QString(), key));
+    // The line, read on its own, holds the key (as the document reads it: a
+    // byte-order mark is one only on the first line, elsewhere it is part of
+    // the key).
+    return bool(IniDocument::parse(first_line ? before : "\n" + before).value(QString(), key));
 }
 
 bool one_step_is_clean(const QByteArray& before, const QByteArray& after, const QString& section, const QString& key,
@@ -87,7 +90,7 @@ bool one_step_is_clean(const QByteArray& before, const QByteArray& after, const 
         for (size_t i = 0; i < p.size(); ++i) {
             if (n[i].ending != p[i].ending)
                 return false;
-            if (n[i].text != p[i].text && !same_up_to_value(p[i].text, n[i].text, key, value))
+            if (n[i].text != p[i].text && !same_up_to_value(p[i].text, n[i].text, key, value, i == 0))
                 return false;
         }
         return true;
