@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
 using namespace taviro;
@@ -25,21 +26,22 @@ namespace {
 constexpr auto CHARS = RosterSection::Characters;
 constexpr auto STAGES = RosterSection::Stages;
 
+// A line of a byte buffer that outlives it (no copies: every run splits the
+// input and the output).
 struct Line {
-    QByteArray text;
-    QByteArray ending;
+    std::string_view text;
+    std::string_view ending;
 };
 
-std::vector<Line> split_lines(const QByteArray& b)
+std::vector<Line> split_lines(QByteArrayView bytes)
 {
+    const std::string_view b(bytes.data(), size_t(bytes.size()));
     std::vector<Line> out;
-    const qsizetype n = b.size();
-    for (qsizetype start = 0; start < n;) {
-        qsizetype i = start;
-        while (i < n && b[i] != '\n' && b[i] != '\r')
-            ++i;
-        const qsizetype len = i == n ? 0 : (b[i] == '\r' && i + 1 < n && b[i + 1] == '\n') ? 2 : 1;
-        out.push_back({b.mid(start, i - start), b.mid(i, len)});
+    const size_t n = b.size();
+    for (size_t start = 0; start < n;) {
+        size_t i = std::min(b.find_first_of("\r\n", start), n);
+        const size_t len = i == n ? 0 : (b[i] == '\r' && i + 1 < n && b[i + 1] == '\n') ? 2 : 1;
+        out.push_back({b.substr(start, i - start), b.substr(i, len)});
         start = i + len;
     }
     return out;
@@ -73,8 +75,9 @@ struct Kept {
     QByteArray comment;
 };
 
-Kept kept_parts(const QByteArray& line)
+Kept kept_parts(std::string_view text)
 {
+    const QByteArray line(text.data(), qsizetype(text.size()));
     RosterLine l;
     l.bytes = line;
     const std::vector<FieldSpan> f = l.fields();
@@ -144,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qsizetype skip = 0;
     while (bytes.mid(skip, 3) == "\xEF\xBB\xBF")
         skip += 3;
-    const std::vector<Line> original = split_lines(bytes.mid(skip));
+    const std::vector<Line> original = split_lines(QByteArrayView(bytes).sliced(skip));
     if (doc.line_count() != original.size())
         std::abort();
 
@@ -241,7 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray written = doc.to_bytes();
     if (!written.startsWith(bytes.left(skip)))
         std::abort();
-    const std::vector<Line> out = split_lines(written.mid(skip));
+    const std::vector<Line> out = split_lines(QByteArrayView(written).sliced(skip));
     if (out.size() != doc.line_count())
         std::abort();
 
@@ -253,8 +256,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const size_t from = (*list)[e];
             if (from == NO_LINE)
                 continue;
-            const QByteArray& now = out[doc.line_of(section, int(e))].text;
-            const QByteArray& then = original[from].text;
+            const std::string_view now = out[doc.line_of(section, int(e))].text;
+            const std::string_view then = original[from].text;
             if (!edited.count(from)) {
                 if (now != then)
                     std::abort();
@@ -271,7 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // reordering, in its old order with its old line ending (only the line
     // that ended the file may have gained a break when something was added
     // after it).
-    std::map<QByteArray, int> available;
+    std::map<std::string_view, int> available;
     for (const Line& l : out)
         ++available[l.text];
     for (size_t i = 0; i < original.size(); ++i)
@@ -290,8 +293,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
             // An empty line that came to stand after a bare CR ends in CR too.
             const bool kept_apart =
-                original[i].text.isEmpty() && o > 0 && out[o - 1].ending == "\r" && out[o].ending == "\r";
-            if (out[o].ending != original[i].ending && !(original[i].ending.isEmpty() && added > 0) && !kept_apart)
+                original[i].text.empty() && o > 0 && out[o - 1].ending == "\r" && out[o].ending == "\r";
+            if (out[o].ending != original[i].ending && !(original[i].ending.empty() && added > 0) && !kept_apart)
                 std::abort();
             ++o;
         }

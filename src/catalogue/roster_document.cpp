@@ -150,14 +150,18 @@ void RosterDocument::load(const QByteArray& bytes, const QString& code_page, con
     const QString cp = line_code_page();
     newline_.clear();
     const qsizetype n = body.size();
+    // Each line would otherwise copy its ending; the three kinds are shared.
+    static const QByteArray CRLF("\r\n"), LF("\n"), CR("\r");
+    const QByteArray& text = body; // read only: no copy of a shared buffer
+    lines_.reserve(size_t(text.count('\n') + text.count('\r')) + 1);
     for (qsizetype start = 0; start < n;) {
         qsizetype i = start;
-        while (i < n && body[i] != '\n' && body[i] != '\r')
+        while (i < n && text[i] != '\n' && text[i] != '\r')
             ++i;
-        const qsizetype len = i == n ? 0 : (body[i] == '\r' && i + 1 < n && body[i + 1] == '\n') ? 2 : 1;
+        const qsizetype len = i == n ? 0 : (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
         Line line;
-        line.bytes = body.mid(start, i - start);
-        line.ending = body.mid(i, len);
+        line.bytes = text.mid(start, i - start);
+        line.ending = len == 0 ? QByteArray() : len == 2 ? CRLF : text[i] == '\n' ? LF : CR;
         line.redecode(cp);
         if (newline_.isEmpty() && len > 0)
             newline_ = line.ending;
@@ -216,6 +220,23 @@ QString RosterDocument::code_page_refusal(const QString& code_page) const
     }
     if (code_page.isEmpty())
         return {}; // the detector's own answer
+    // One conversion of all read bytes instead of one per line: each piece
+    // (a line, or what stands between its typed pieces) followed by a line
+    // break. No character of a supported code page holds a line-break byte,
+    // so the whole reads back the same exactly when every piece does; only a
+    // refusal goes on to find the line to name.
+    QByteArray read;
+    read.reserve(original_.size() + qsizetype(lines_.size()) * 2);
+    for (const Line& line : lines_) {
+        qsizetype at = 0;
+        for (const RosterLine::Typed& typed : line.typed) {
+            read.append(line.bytes.constData() + at, typed.begin - at).append('\n');
+            at = typed.end;
+        }
+        read.append(line.bytes.constData() + at, line.bytes.size() - at).append('\n');
+    }
+    if (round_trips_in(read, target))
+        return {};
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (!lines_[i].read_bytes_round_trip(target))
             return t(QStringLiteral("roster_code_page_refused"), {{QStringLiteral("code_page"), target},

@@ -22,7 +22,7 @@ bool is_utf8(const QString& code_page)
 // Typed text back from its UTF-8 bytes, a leading U+FEFF included.
 QString typed_text(const QByteArray& bytes, qsizetype b, qsizetype e)
 {
-    return decode_utf8_lossy(bytes.mid(b, e - b), false);
+    return decode_utf8_lossy(QByteArrayView(bytes).sliced(b, e - b), false);
 }
 
 } // namespace
@@ -52,7 +52,7 @@ QString RosterLine::decode(qsizetype b, qsizetype e, const QString& code_page) c
     const auto read_part = [&](qsizetype from, qsizetype to) {
         if (from >= to)
             return QString();
-        const QByteArray part = bytes.mid(from, to - from);
+        const QByteArrayView part = QByteArrayView(bytes).sliced(from, to - from);
         return is_utf8(code_page) ? decode_utf8_lossy(part, false) : decode_with(part, code_page);
     };
     if (typed.empty())
@@ -108,13 +108,14 @@ QStringList RosterLine::unencodable(const QString& code_page) const
 
 bool RosterLine::read_bytes_round_trip(const QString& code_page) const
 {
+    const QByteArrayView all(bytes);
     qsizetype at = 0;
     for (const Typed& t : typed) {
-        if (!round_trips_in(bytes.mid(at, t.begin - at), code_page))
+        if (!round_trips_in(all.sliced(at, t.begin - at), code_page))
             return false;
         at = t.end;
     }
-    return round_trips_in(at == 0 ? bytes : bytes.mid(at), code_page);
+    return round_trips_in(all.sliced(at), code_page);
 }
 
 void RosterLine::splice(qsizetype at, qsizetype len, const QByteArray& raw, const QString& new_text)
@@ -163,6 +164,8 @@ std::vector<FieldSpan> RosterLine::fields() const
     qsizetype end = bytes.indexOf(';');
     if (end < 0)
         end = bytes.size();
+    // One allocation: the fields are the commas before the comment, plus one.
+    out.reserve(size_t(QByteArrayView(bytes).first(end).count(',')) + 1);
     qsizetype start = 0;
     qsizetype comma = -1;
     while (true) {

@@ -30,6 +30,12 @@ constexpr CodePage CODE_PAGES[] = {
 
 const CodePage* find(const QString& name)
 {
+    // Every conversion looks its code page up: the names as stored and
+    // shown match exactly, and only other spellings need the slower
+    // comparison that ignores letter case.
+    for (const CodePage& cp : CODE_PAGES)
+        if (name == QLatin1String(cp.name))
+            return &cp;
     for (const CodePage& cp : CODE_PAGES)
         if (name.compare(QLatin1String(cp.name), Qt::CaseInsensitive) == 0)
             return &cp;
@@ -56,7 +62,7 @@ QStringList legacy_code_page_names()
 
 #ifdef Q_OS_WIN
 
-std::optional<QString> decode_code_page(const QByteArray& bytes, const QString& code_page)
+std::optional<QString> decode_code_page(QByteArrayView bytes, const QString& code_page)
 {
     const CodePage* cp = find(code_page);
     if (!cp)
@@ -117,7 +123,7 @@ std::optional<QStringEncoder>& encoder_for(const CodePage* cp)
     return e;
 }
 
-std::optional<QString> decode_code_page(const QByteArray& bytes, const QString& code_page)
+std::optional<QString> decode_code_page(QByteArrayView bytes, const QString& code_page)
 {
     const CodePage* cp = find(code_page);
     if (!cp)

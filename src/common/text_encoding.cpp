@@ -19,13 +19,13 @@ constexpr int CLEAR_EVIDENCE = 16;
 
 const QString WESTERN = QStringLiteral("windows-1252");
 
-bool round_trips(const QByteArray& bytes, const QString& code_page)
+bool round_trips(QByteArrayView bytes, const QString& code_page)
 {
     const auto text = decode_code_page(bytes, code_page);
     if (!text)
         return false;
     const auto back = encode_code_page(*text, code_page);
-    return back && *back == bytes;
+    return back && bytes.compare(*back) == 0;
 }
 
 int non_ascii_bytes(const QByteArray& bytes)
@@ -110,7 +110,7 @@ EncodingGuess guess_encoding(const QByteArray& bytes, const QString& preferred)
     return {WESTERN, false};
 }
 
-QString decode_with(const QByteArray& bytes, const QString& code_page)
+QString decode_with(QByteArrayView bytes, const QString& code_page)
 {
     if (code_page.isEmpty() || code_page == QLatin1String(UTF8_NAME))
         return decode_utf8_lossy(bytes, false);
@@ -126,12 +126,12 @@ std::optional<QByteArray> encode_with(const QString& text, const QString& code_p
     return encode_code_page(text, code_page);
 }
 
-bool round_trips_in(const QByteArray& bytes, const QString& code_page)
+bool round_trips_in(QByteArrayView bytes, const QString& code_page)
 {
     if (code_page.isEmpty() || code_page == QLatin1String(UTF8_NAME))
         return is_valid_utf8(bytes);
     // Western decoding falls back to a table that gives every byte a character of its own.
-    if (code_page.compare(WESTERN, Qt::CaseInsensitive) == 0)
+    if (code_page == WESTERN || code_page.compare(WESTERN, Qt::CaseInsensitive) == 0)
         return true;
     return round_trips(bytes, code_page);
 }
