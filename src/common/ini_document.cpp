@@ -213,7 +213,13 @@ void IniDocument::set(const QString& section, const QString& key, const QString&
     }
     if (lines_[after].ending.isEmpty())
         lines_[after].ending = newline_;
-    lines_.insert(lines_.begin() + after + 1, std::move(entry));
+    // A bare CR right before an empty line that ends in LF would read as one
+    // CR LF, and that empty line would be gone: the new line then ends as
+    // that empty line does.
+    const auto next = lines_.begin() + after + 1;
+    if (entry.ending == "\r" && next != lines_.end() && next->text.isEmpty() && next->ending.startsWith('\n'))
+        entry.ending = next->ending;
+    lines_.insert(next, std::move(entry));
 }
 
 } // namespace taviro

@@ -49,6 +49,26 @@ private slots:
         QCOMPARE(doc.to_bytes(), QByteArray("; c\r\n[Video]\r\nWidth=1280 \r\n; keep\r\nWidth = 1280\r\n\r\n[Other]\r\nx = 1\r\n"));
     }
 
+    void a_new_key_keeps_the_lines_around_it_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("CR file") << QByteArray("[A]\ra = 1\r\r[B]\r") << QByteArray("[A]\ra = 1\rk = v\r\r[B]\r");
+        // Found by fuzzing: the new line's CR and the empty line's LF read
+        // back as one line break, and the empty line was gone.
+        QTest::newRow("CR first, then an empty LF line")
+            << QByteArray("[A]\ra = 1\n\n[B]\n") << QByteArray("[A]\ra = 1\nk = v\n\n[B]\n");
+    }
+    void a_new_key_keeps_the_lines_around_it()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, expected);
+        auto doc = IniDocument::parse(bytes);
+        doc.set("A", "k", "v");
+        QCOMPARE(doc.to_bytes(), expected);
+        QCOMPARE(IniDocument::parse(doc.to_bytes()).value("A", "k").value(), QString("v"));
+    }
+
     void new_keys_end_their_section_and_new_sections_end_the_file()
     {
         auto doc = IniDocument::parse("[A]\na = 1\n\n[B]\nb = 2");
