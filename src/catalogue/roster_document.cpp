@@ -491,14 +491,19 @@ bool RosterDocument::set_character(int entry, const QString& new_stage, const QS
     if (order_changes) {
         const std::vector<FieldSpan> f = line.fields();
         bool done = false;
+        if (order.isEmpty()) {
+            // Every order parameter goes (from the last, so the spans before
+            // it stay right): a later one would otherwise become the order.
+            for (size_t k = f.size(); k-- > 1;)
+                if (line.parameter_value_at(f[k], "order") >= 0)
+                    line.splice(f[k].comma, f[k].end - f[k].comma, {}, {});
+            done = true;
+        }
         for (size_t k = 1; k < f.size() && !done; ++k) {
             const qsizetype v = line.parameter_value_at(f[k], "order");
             if (v < 0)
                 continue;
-            if (order.isEmpty())
-                line.splice(f[k].comma, f[k].end - f[k].comma, {}, {});
-            else
-                line.splice(v, f[k].end - v, {}, order);
+            line.splice(v, f[k].end - v, {}, order);
             done = true;
         }
         if (!done && !order.isEmpty()) {

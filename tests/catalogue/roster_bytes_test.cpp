@@ -80,6 +80,16 @@ private slots:
         QCOMPARE(doc.to_bytes(), before + QByteArray(expected).replace("order=" + order.toLatin1(), "order=7") + after);
     }
 
+    void clearing_the_order_removes_every_order_parameter()
+    {
+        // Found by fuzzing: only the first went, and the next became the order.
+        RosterDocument doc;
+        doc.load("[Characters]\nkfm, random, order=2, music=a.mp3, Order = 3 ; order=4\n");
+        QVERIFY(doc.set_character(0, doc.stage(0), QString()));
+        QCOMPARE(doc.to_bytes(), QByteArray("[Characters]\nkfm, random, music=a.mp3 ; order=4\n"));
+        QCOMPARE(doc.order(0), QStringLiteral("1"));
+    }
+
     void fields_that_would_read_back_otherwise_are_refused_data()
     {
         QTest::addColumn<QString>("stage");
