@@ -190,6 +190,11 @@ void IniDocument::set(const QString& section, const QString& key, const QString&
         if (l.kind != Kind::Entry || l.section != section || l.key != key)
             continue;
         l.text = l.text.left(l.value_start) + v + l.text.mid(l.value_end);
+        // An empty value leaves only blanks after "=": they now stand before
+        // the value, as when the line is read again, so the next set puts
+        // its value where one that read the file would.
+        if (v.isEmpty())
+            l.value_start = skip_blanks(l.text, l.value_start);
         l.value_end = l.value_start + v.size();
         l.value = value;
         updated = true;

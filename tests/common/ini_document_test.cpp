@@ -49,6 +49,28 @@ private slots:
         QCOMPARE(doc.to_bytes(), QByteArray("; c\r\n[Video]\r\nWidth=1280 \r\n; keep\r\nWidth = 1280\r\n\r\n[Other]\r\nx = 1\r\n"));
     }
 
+    void setting_a_value_again_gives_what_a_reread_file_gives_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("value, then empty") << QByteArray("[A]\nk = x \n") << "";
+        QTest::newRow("value, then another") << QByteArray("[A]\nk = x \n") << "longer";
+        QTest::newRow("empty, then empty") << QByteArray("[A]\nk =\t\n") << "";
+    }
+    void setting_a_value_again_gives_what_a_reread_file_gives()
+    {
+        // Found by fuzzing: after an empty value, the next value went before
+        // the blanks that had followed "=".
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, first);
+        auto doc = IniDocument::parse(bytes);
+        doc.set("A", "k", first);
+        auto reread = IniDocument::parse(doc.to_bytes());
+        doc.set("A", "k", "y");
+        reread.set("A", "k", "y");
+        QCOMPARE(doc.to_bytes(), reread.to_bytes());
+    }
+
     void a_new_key_keeps_the_lines_around_it_data()
     {
         QTest::addColumn<QByteArray>("bytes");
