@@ -494,9 +494,18 @@ bool RosterDocument::set_character(int entry, const QString& new_stage, const QS
         if (order.isEmpty()) {
             // Every order parameter goes (from the last, so the spans before
             // it stay right): a later one would otherwise become the order.
-            for (size_t k = f.size(); k-- > 1;)
+            for (size_t k = f.size(); k-- > 2;)
                 if (line.parameter_value_at(f[k], "order") >= 0)
                     line.splice(f[k].comma, f[k].end - f[k].comma, {}, {});
+            // One in the stage's place leaves "random" there when removing it
+            // would move the next field into that place.
+            const std::vector<FieldSpan> g = line.fields();
+            if (g.size() >= 2 && line.parameter_value_at(g[1], "order") >= 0) {
+                if (g.size() > 2 && g[2].begin != g[2].end && !line.is_parameter(g[2]))
+                    line.splice(g[1].begin, g[1].end - g[1].begin, "random", {});
+                else
+                    line.splice(g[1].comma, g[1].end - g[1].comma, {}, {});
+            }
             done = true;
         }
         for (size_t k = 1; k < f.size() && !done; ++k) {

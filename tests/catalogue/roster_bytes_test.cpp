@@ -80,14 +80,31 @@ private slots:
         QCOMPARE(doc.to_bytes(), before + QByteArray(expected).replace("order=" + order.toLatin1(), "order=7") + after);
     }
 
-    void clearing_the_order_removes_every_order_parameter()
+    void clearing_the_order_changes_nothing_else_data()
     {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("expected");
         // Found by fuzzing: only the first went, and the next became the order.
+        QTest::newRow("every order parameter goes")
+            << QByteArray("kfm, random, order=2, music=a.mp3, Order = 3 ; order=4")
+            << QByteArray("kfm, random, music=a.mp3 ; order=4");
+        // Found by fuzzing: the field after it moved into the stage's place.
+        QTest::newRow("in the stage's place, before another field")
+            << QByteArray("kfm, order=2, stages/x.def") << QByteArray("kfm, random, stages/x.def");
+        QTest::newRow("in the stage's place, before a parameter")
+            << QByteArray("kfm, order=2, music=a.mp3") << QByteArray("kfm, music=a.mp3");
+    }
+    void clearing_the_order_changes_nothing_else()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, expected);
         RosterDocument doc;
-        doc.load("[Characters]\nkfm, random, order=2, music=a.mp3, Order = 3 ; order=4\n");
-        QVERIFY(doc.set_character(0, doc.stage(0), QString()));
-        QCOMPARE(doc.to_bytes(), QByteArray("[Characters]\nkfm, random, music=a.mp3 ; order=4\n"));
+        doc.load("[Characters]\n" + line + "\n");
+        const QString stage = doc.stage(0);
+        QVERIFY(doc.set_character(0, stage, QString()));
+        QCOMPARE(doc.to_bytes(), "[Characters]\n" + expected + "\n");
         QCOMPARE(doc.order(0), QStringLiteral("1"));
+        QCOMPARE(doc.stage(0), stage);
     }
 
     void fields_that_would_read_back_otherwise_are_refused_data()
