@@ -2,6 +2,8 @@
 
 #include "common/ini_document.h"
 
+#include <QSet>
+
 namespace taviro {
 
 namespace {
@@ -11,6 +13,10 @@ const QString SCREENPACK = QStringLiteral("ScreenPack");
 const QString CHARACTER_NAMES = QStringLiteral("CharacterNames");
 const QString STAGE_NAMES = QStringLiteral("StageNames");
 const QString ROSTER_CODE_PAGES = QStringLiteral("RosterCodePages");
+const QString GIVEN_NAMES = QStringLiteral("GivenNames");
+// Keys of GivenNames: the kind, a colon, the stored name's key.
+const QString GIVEN_CHARACTER = QStringLiteral("char:");
+const QString GIVEN_STAGE = QStringLiteral("stage:");
 
 bool needs_escape(const QString& key, qsizetype i)
 {
@@ -94,6 +100,14 @@ QByteArray write_settings(const SettingsValues& v, const QByteArray& newline)
             append_line(out, encode_settings_key(folder), code_page, newline);
         out += newline;
     }
+    if (v.given_names) {
+        out += "[GivenNames]" + newline;
+        for (const QString& key : v.given_names->characters)
+            append_line(out, GIVEN_CHARACTER + encode_settings_key(key), QStringLiteral("1"), newline);
+        for (const QString& key : v.given_names->stages)
+            append_line(out, GIVEN_STAGE + encode_settings_key(key), QStringLiteral("1"), newline);
+        out += newline;
+    }
     return out;
 }
 
@@ -117,7 +131,29 @@ SettingsValues read_settings(const QByteArray& bytes)
     for (const auto& [key, value] : doc.entries(ROSTER_CODE_PAGES))
         if (!value.trimmed().isEmpty())
             v.roster_code_pages.set(decode_settings_key(key), value.trimmed());
+    if (doc.sections().contains(GIVEN_NAMES)) {
+        SettingsValues::GivenNames given;
+        for (const auto& [key, value] : doc.entries(GIVEN_NAMES)) {
+            if (key.startsWith(GIVEN_CHARACTER))
+                given.characters << decode_settings_key(key.mid(GIVEN_CHARACTER.size()));
+            else if (key.startsWith(GIVEN_STAGE))
+                given.stages << decode_settings_key(key.mid(GIVEN_STAGE.size()));
+        }
+        v.given_names = std::move(given);
+    }
     return v;
+}
+
+OrderedStringMap names_given(const OrderedStringMap& stored, const std::optional<QStringList>& given)
+{
+    if (!given)
+        return stored;
+    const QSet<QString> wanted(given->begin(), given->end());
+    OrderedStringMap out;
+    for (const auto& [key, name] : stored.entries())
+        if (wanted.contains(key))
+            out.set(key, name);
+    return out;
 }
 
 } // namespace taviro

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace taviro {
 
@@ -21,10 +23,26 @@ struct SettingsValues {
     // Engine folder -> the code page its roster is read and written in, where
     // the user chose one.
     OrderedStringMap roster_code_pages;
+    // Which stored names the player gave (keys of char_names and
+    // stage_names), as its own section after the others. None when the file
+    // has no such section (written by an older copy): every stored name then
+    // counts as given.
+    struct GivenNames {
+        QStringList characters;
+        QStringList stages;
+    };
+    std::optional<GivenNames> given_names;
 };
 
+// The stored names that win over the definition files: those the player gave,
+// or all of them when nothing records which were given. The rest are read
+// again from the files (Load All hands only these to the name reading).
+OrderedStringMap names_given(const OrderedStringMap& stored, const std::optional<QStringList>& given);
+
 // The whole file: sections General, ScreenPack, CharacterNames, StageNames in
-// that order (then RosterCodePages when a code page was chosen), "key = value" lines, an empty line after each section.
+// that order (then RosterCodePages when a code page was chosen, then
+// GivenNames when known), "key = value" lines, an empty line after each
+// section. Readers that know only the first four ignore the rest.
 QByteArray write_settings(const SettingsValues& values, const QByteArray& newline);
 
 // Values as found in the file, untrimmed; a missing key reads as empty. Name

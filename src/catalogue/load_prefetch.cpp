@@ -1,5 +1,6 @@
 #include "load_prefetch.h"
 
+#include "catalogue/roster_code_page_guess.h"
 #include "catalogue/roster_describe.h"
 #include "catalogue/roster_document.h"
 #include "catalogue/roster_resolver.h"
@@ -13,17 +14,6 @@
 
 namespace taviro {
 
-QString find_roster_file(const QString& engine_folder)
-{
-    const QDir dir(engine_folder);
-    for (const char* rel : {"data/select.def", "data/mugen1/select.def"}) {
-        const QString candidate = dir.filePath(QString::fromLatin1(rel));
-        if (QFileInfo::exists(candidate))
-            return candidate;
-    }
-    return {};
-}
-
 LoadPrefetch prefetch_load(const QString& engine_folder, std::shared_future<LoadPrefetchInputs> inputs, int walk_threads)
 {
     LoadPrefetch p;
@@ -32,7 +22,9 @@ LoadPrefetch prefetch_load(const QString& engine_folder, std::shared_future<Load
     p.document = std::make_unique<RosterDocument>();
     RosterDocument& document = *p.document;
     const auto read_roster = [&] {
-        p.roster_path = find_roster_file(engine_folder);
+        RosterFileSearch search = search_roster_file(engine_folder);
+        p.roster_path = search.path;
+        p.roster_case_variants = search.others;
         if (!p.roster_path.isEmpty())
             p.roster = read_file(p.roster_path, -1, &p.roster_error);
         if (p.roster && inputs.get().engine_folder == engine_folder)
@@ -54,6 +46,9 @@ LoadPrefetch prefetch_load(const QString& engine_folder, std::shared_future<Load
         return p;
     }
     RosterResolver resolver(engine_folder, &p.tree);
+    // The folder names settle what the detector cannot.
+    if (const QString by_listing = roster_code_page_by_listing(*p.roster, resolver); by_listing != document.detected_code_page())
+        document.load(*p.roster, in.code_page_choice, by_listing);
     for (const RosterSection section : {RosterSection::Characters, RosterSection::Stages}) {
         const size_t s = size_t(section);
         const int n = document.count(section);

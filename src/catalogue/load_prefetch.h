@@ -5,6 +5,7 @@
 // window are worked on side by side; its own Load All then takes the result.
 
 #include "catalogue/roster_document.h"
+#include "catalogue/roster_location.h"
 #include "catalogue/roster_table_model.h"
 #include "common/ordered_map.h"
 #include "common/tree_listing.h"
@@ -20,14 +21,13 @@
 
 namespace taviro {
 
-// The roster file of an engine folder, empty when it has none.
-QString find_roster_file(const QString& engine_folder);
 
 struct LoadPrefetch {
     QString engine_folder;
     QString code_page_choice; // the roster's code page as the user chose it
     TreeListing tree;
     QString roster_path;             // empty: no roster file
+    QStringList roster_case_variants; // names beside it that differ only in letter case
     std::optional<QByteArray> roster; // its bytes; none when it could not be read
     QString roster_error;            // why not
     // The roster read into a document (belongs to the main thread).

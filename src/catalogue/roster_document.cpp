@@ -4,7 +4,10 @@
 #include "common/text_encoding.h"
 #include "common/code_page_conversion.h"
 #include "catalogue/roster_reorder.h"
+#include "i18n/translations.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
 
 namespace taviro {
@@ -12,59 +15,74 @@ namespace taviro {
 namespace {
 
 constexpr char BOM[] = "\xEF\xBB\xBF";
-
-struct Span {
-    qsizetype begin = 0; // trimmed field text
-    qsizetype end = 0;
-    qsizetype comma = -1; // the comma before the field (-1 for field 1)
-};
-
-bool is_blank(QChar c) { return c == u' ' || c == u'\t' || c.isSpace(); }
+const QString UTF16LE = QStringLiteral("UTF-16LE");
+const QString UTF16BE = QStringLiteral("UTF-16BE");
 
 bool has_high_bytes(const QByteArray& bytes)
 {
     return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// The section a header line opens, or -1 for any other section.
-int section_of_header(const QString& trimmed)
+bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+// Where the line's first non-blank byte stands (its size when none). Lines
+// are told apart by their bytes, as the engine does, so the code page a
+// roster is shown in never changes which lines are entries.
+qsizetype first_non_blank(const QByteArray& bytes)
 {
-    const qsizetype close = trimmed.indexOf(u']');
+    qsizetype p = 0;
+    while (p < bytes.size() && is_blank_byte(bytes[p]))
+        ++p;
+    return p;
+}
+
+// The section a header line (from its "[") opens, or -1 for any other section.
+int section_of_header(QByteArrayView header)
+{
+    const qsizetype close = header.indexOf(']');
     if (close < 0)
         return -1;
-    const QString name = trimmed.mid(1, close - 1).trimmed();
-    if (name.compare(QLatin1String("Characters"), Qt::CaseInsensitive) == 0)
+    const QByteArrayView name = header.sliced(1, close - 1).trimmed();
+    if (name.compare("Characters", Qt::CaseInsensitive) == 0)
         return 0;
-    if (name.compare(QLatin1String("ExtraStages"), Qt::CaseInsensitive) == 0)
+    if (name.compare("ExtraStages", Qt::CaseInsensitive) == 0)
         return 1;
     return -1;
 }
 
-// "key=value" with key `key` (any letter case): where the value begins, else -1.
-qsizetype parameter_value_at(const QString& text, const Span& s, QLatin1String key)
+QByteArray to_utf16(const QString& text, bool little_endian)
 {
-    const qsizetype eq = text.indexOf(u'=', s.begin);
-    if (eq < 0 || eq >= s.end)
-        return -1;
-    if (QStringView(text).mid(s.begin, eq - s.begin).trimmed().compare(key, Qt::CaseInsensitive) != 0)
-        return -1;
-    qsizetype v = eq + 1;
-    while (v < s.end && is_blank(text[v]))
-        ++v;
-    return v;
+    QStringEncoder encoder(little_endian ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE, QStringEncoder::Flag::Stateless);
+    return encoder.encode(text);
 }
 
-bool is_parameter(const QString& text, const Span& s)
+// The text of a UTF-16 body (after its mark), when it reads back to the very
+// same bytes; nothing otherwise (odd length, unpaired surrogates).
+std::optional<QByteArray> utf16_as_utf8(const QByteArray& body, bool little_endian)
 {
-    const qsizetype eq = text.indexOf(u'=', s.begin);
-    return eq >= 0 && eq < s.end;
+    if (body.size() % 2 != 0)
+        return std::nullopt;
+    QStringDecoder decoder(little_endian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(body);
+    // A roster has lines: without a line break, bytes that merely begin like
+    // the mark are no UTF-16.
+    if (decoder.hasError() || (!text.contains(u'\n') && !text.contains(u'\r')))
+        return std::nullopt;
+    QByteArray utf8 = text.toUtf8();
+    if (to_utf16(QString::fromUtf8(utf8), little_endian) != body)
+        return std::nullopt;
+    return utf8;
 }
 
 } // namespace
 
-struct RosterDocument::Fields {
-    std::vector<Span> spans; // field 1 first
-};
+QString roster_field_refusal(RosterField field, const QString& value)
+{
+    if (!value.contains(u',') && !value.contains(u';'))
+        return {};
+    const QString name = t(field == RosterField::Stage ? QStringLiteral("stage") : QStringLiteral("order"));
+    return t(QStringLiteral("roster_field_separator"), {{QStringLiteral("field"), name}, {QStringLiteral("text"), value}});
+}
 
 RosterDocument::RosterDocument(QObject* parent)
     : QObject(parent)
@@ -76,7 +94,8 @@ void RosterDocument::clear()
 {
     lines_.clear();
     original_.clear();
-    bom_ = false;
+    prefix_.clear();
+    storage_ = Storage::Bytes;
     code_page_ = system_code_page();
     if (code_page_.isEmpty())
         code_page_ = QString::fromLatin1(UTF8_NAME);
@@ -90,28 +109,60 @@ void RosterDocument::clear()
     emit changed();
 }
 
-void RosterDocument::load(const QByteArray& bytes, const QString& code_page)
+QString RosterDocument::line_code_page() const
+{
+    return storage_ == Storage::Bytes ? code_page_ : QString::fromLatin1(UTF8_NAME);
+}
+
+void RosterDocument::load(const QByteArray& bytes, const QString& code_page, const QString& detected)
 {
     clear();
     original_ = bytes;
-    bom_ = bytes.startsWith(BOM);
-    const QByteArray body = bom_ ? bytes.mid(3) : bytes;
-    // An ASCII file keeps the default: the system's code page where the
-    // engine reads files in it, else UTF-8.
-    if (has_high_bytes(body))
-        detected_ = guess_encoding(body).code_page;
-    code_page_ = code_page.isEmpty() ? detected_ : code_page;
+    QByteArray body;
+    const bool le = bytes.startsWith("\xFF\xFE");
+    if (le || bytes.startsWith("\xFE\xFF")) {
+        if (auto utf8 = utf16_as_utf8(bytes.mid(2), le)) {
+            storage_ = le ? Storage::Utf16LE : Storage::Utf16BE;
+            prefix_ = bytes.left(2);
+            body = std::move(*utf8);
+        }
+    }
+    if (storage_ == Storage::Bytes) {
+        // A mark written twice (an editor adding one to a file that had one)
+        // is read as one and written back as it was.
+        qsizetype skip = 0;
+        while (bytes.mid(skip, 3) == BOM)
+            skip += 3;
+        prefix_ = bytes.left(skip);
+        body = bytes.mid(skip);
+    }
+    if (storage_ != Storage::Bytes) {
+        detected_ = code_page_ = storage_ == Storage::Utf16LE ? UTF16LE : UTF16BE;
+    } else {
+        // An ASCII file keeps the default: the system's code page where the
+        // engine reads files in it, else UTF-8.
+        if (!detected.isEmpty())
+            detected_ = detected;
+        else if (has_high_bytes(body))
+            detected_ = guess_encoding(body).code_page;
+        code_page_ = code_page.isEmpty() ? detected_ : code_page;
+    }
+    const QString cp = line_code_page();
     newline_.clear();
     const qsizetype n = body.size();
+    // Each line would otherwise copy its ending; the three kinds are shared.
+    static const QByteArray CRLF("\r\n"), LF("\n"), CR("\r");
+    const QByteArray& text = body; // read only: no copy of a shared buffer
+    lines_.reserve(size_t(text.count('\n') + text.count('\r')) + 1);
     for (qsizetype start = 0; start < n;) {
         qsizetype i = start;
-        while (i < n && body[i] != '\n' && body[i] != '\r')
+        while (i < n && text[i] != '\n' && text[i] != '\r')
             ++i;
-        const qsizetype len = i == n ? 0 : (body[i] == '\r' && i + 1 < n && body[i + 1] == '\n') ? 2 : 1;
+        const qsizetype len = i == n ? 0 : (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
         Line line;
-        line.bytes = body.mid(start, i - start);
-        line.ending = body.mid(i, len);
-        line.text = decode_with(line.bytes, code_page_);
+        line.bytes = text.mid(start, i - start);
+        line.ending = len == 0 ? QByteArray() : len == 2 ? CRLF : text[i] == '\n' ? LF : CR;
+        line.redecode(cp);
         if (newline_.isEmpty() && len > 0)
             newline_ = line.ending;
         lines_.push_back(std::move(line));
@@ -130,7 +181,8 @@ void RosterDocument::take_loaded(RosterDocument& loaded)
     std::swap(original_, loaded.original_);
     std::swap(code_page_, loaded.code_page_);
     std::swap(detected_, loaded.detected_);
-    std::swap(bom_, loaded.bom_);
+    std::swap(prefix_, loaded.prefix_);
+    std::swap(storage_, loaded.storage_);
     std::swap(newline_, loaded.newline_);
     std::swap(modified_, loaded.modified_);
     std::swap(entries_, loaded.entries_);
@@ -144,35 +196,83 @@ QByteArray RosterDocument::to_bytes() const
 {
     if (!modified_)
         return original_;
-    QByteArray out = bom_ ? QByteArray(BOM) : QByteArray();
+    const QString cp = line_code_page();
+    QByteArray out = storage_ == Storage::Bytes ? prefix_ : QByteArray();
     out.reserve(original_.size() + 256);
     for (const Line& line : lines_) {
-        if (line.edited)
-            out += encode_with(line.text, code_page_).value_or(line.text.toUtf8());
-        else
-            out += line.bytes;
+        // Save refuses first (unencodable_lines); the UTF-8 form is only
+        // what a caller that did not ask gets.
+        out += line.encoded(cp).value_or(line.bytes);
         out += line.ending;
     }
+    if (storage_ != Storage::Bytes)
+        return prefix_ + to_utf16(QString::fromUtf8(out), storage_ == Storage::Utf16LE);
     return out;
 }
 
-void RosterDocument::set_code_page(const QString& code_page)
+QString RosterDocument::code_page_refusal(const QString& code_page) const
 {
+    const QString target = code_page.isEmpty() ? detected_ : code_page;
+    if (storage_ != Storage::Bytes) {
+        if (target == code_page_)
+            return {};
+        return t(QStringLiteral("roster_code_page_fixed"), {{QStringLiteral("code_page"), code_page_}});
+    }
+    if (code_page.isEmpty())
+        return {}; // the detector's own answer
+    // One conversion of all read bytes instead of one per line: each piece
+    // (a line, or what stands between its typed pieces) followed by a line
+    // break. No character of a supported code page holds a line-break byte,
+    // so the whole reads back the same exactly when every piece does; only a
+    // refusal goes on to find the line to name.
+    QByteArray read;
+    read.reserve(original_.size() + qsizetype(lines_.size()) * 2);
+    for (const Line& line : lines_) {
+        qsizetype at = 0;
+        for (const RosterLine::Typed& typed : line.typed) {
+            read.append(line.bytes.constData() + at, typed.begin - at).append('\n');
+            at = typed.end;
+        }
+        read.append(line.bytes.constData() + at, line.bytes.size() - at).append('\n');
+    }
+    if (round_trips_in(read, target))
+        return {};
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (!lines_[i].read_bytes_round_trip(target))
+            return t(QStringLiteral("roster_code_page_refused"), {{QStringLiteral("code_page"), target},
+                                                                  {QStringLiteral("line"), QString::number(i + 1)},
+                                                                  {QStringLiteral("text"), lines_[i].text.trimmed()}});
+    }
+    return {};
+}
+
+bool RosterDocument::set_code_page(const QString& code_page, QString* reason)
+{
+    if (const QString why = code_page_refusal(code_page); !why.isEmpty()) {
+        if (reason)
+            *reason = why;
+        return false;
+    }
+    if (storage_ != Storage::Bytes)
+        return true;
     code_page_ = code_page.isEmpty() ? detected_ : code_page;
     for (Line& line : lines_)
-        if (!line.edited)
-            line.text = decode_with(line.bytes, code_page_);
+        line.redecode(code_page_);
     index();
     emit changed();
+    return true;
 }
 
 void RosterDocument::mark_saved()
 {
     original_ = to_bytes();
+    const QString cp = line_code_page();
     for (Line& line : lines_) {
-        if (line.edited) {
-            line.bytes = encode_with(line.text, code_page_).value_or(line.text.toUtf8());
-            line.edited = false;
+        if (line.edited()) {
+            line.bytes = line.encoded(cp).value_or(line.bytes);
+            line.typed.clear();
+            line.added = false;
+            line.redecode(cp);
         }
     }
     if (modified_) {
@@ -188,14 +288,12 @@ void RosterDocument::index()
     header_[0] = header_[1] = -1;
     int current = -1;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        const QString& text = lines_[i].text;
-        qsizetype p = 0;
-        while (p < text.size() && is_blank(text[p]))
-            ++p;
-        if (p == text.size() || text[p] == u';')
+        const QByteArray& bytes = lines_[i].bytes;
+        const qsizetype p = first_non_blank(bytes);
+        if (p == bytes.size() || bytes[p] == ';')
             continue;
-        if (text[p] == u'[') {
-            current = section_of_header(text.mid(p).trimmed());
+        if (bytes[p] == '[') {
+            current = section_of_header(QByteArrayView(bytes).sliced(p));
             // Only the first section of each name is the roster's.
             if (current >= 0 && header_[current] >= 0)
                 current = -1;
@@ -206,35 +304,6 @@ void RosterDocument::index()
         if (current >= 0)
             entries_[current].push_back(i);
     }
-}
-
-RosterDocument::Fields RosterDocument::fields(const QString& text) const
-{
-    Fields f;
-    qsizetype end = text.indexOf(u';');
-    if (end < 0)
-        end = text.size();
-    qsizetype start = 0;
-    qsizetype comma = -1;
-    while (true) {
-        qsizetype stop = text.indexOf(u',', start);
-        if (stop < 0 || stop > end)
-            stop = end;
-        Span s;
-        s.comma = comma;
-        s.begin = start;
-        s.end = stop;
-        while (s.begin < s.end && is_blank(text[s.begin]))
-            ++s.begin;
-        while (s.end > s.begin && is_blank(text[s.end - 1]))
-            --s.end;
-        f.spans.push_back(s);
-        if (stop >= end)
-            break;
-        comma = stop;
-        start = stop + 1;
-    }
-    return f;
 }
 
 int RosterDocument::count(RosterSection section) const
@@ -254,30 +323,45 @@ QString RosterDocument::line_text(RosterSection section, int entry) const
 
 QString RosterDocument::path(RosterSection section, int entry) const
 {
-    const QString& text = entry_line(section, entry).text;
-    const Span s = fields(text).spans.front();
-    return text.mid(s.begin, s.end - s.begin);
+    const Line& line = entry_line(section, entry);
+    const FieldSpan f = line.fields().front();
+    return line.decode(f.begin, f.end, line_code_page()).trimmed();
 }
 
 QString RosterDocument::stage(int entry) const
 {
-    const QString& text = entry_line(RosterSection::Characters, entry).text;
-    const Fields f = fields(text);
-    if (f.spans.size() < 2 || is_parameter(text, f.spans[1]) || f.spans[1].begin == f.spans[1].end)
+    const Line& line = entry_line(RosterSection::Characters, entry);
+    const std::vector<FieldSpan> f = line.fields();
+    if (f.size() < 2 || line.is_parameter(f[1]) || f[1].begin == f[1].end)
         return QStringLiteral("random");
-    return text.mid(f.spans[1].begin, f.spans[1].end - f.spans[1].begin);
+    return line.decode(f[1].begin, f[1].end, line_code_page()).trimmed();
 }
 
 QString RosterDocument::order(int entry) const
 {
-    const QString& text = entry_line(RosterSection::Characters, entry).text;
-    const Fields f = fields(text);
-    for (size_t k = 1; k < f.spans.size(); ++k) {
-        const qsizetype v = parameter_value_at(text, f.spans[k], QLatin1String("order"));
+    const Line& line = entry_line(RosterSection::Characters, entry);
+    const std::vector<FieldSpan> f = line.fields();
+    for (size_t k = 1; k < f.size(); ++k) {
+        const qsizetype v = line.parameter_value_at(f[k], "order");
         if (v >= 0)
-            return text.mid(v, f.spans[k].end - v);
+            return line.decode(v, f[k].end, line_code_page()).trimmed();
     }
     return QStringLiteral("1");
+}
+
+bool RosterDocument::has_own_parameters(int entry) const
+{
+    const Line& line = entry_line(RosterSection::Characters, entry);
+    const std::vector<FieldSpan> f = line.fields();
+    for (size_t k = 1; k < f.size(); ++k) {
+        if (f[k].begin == f[k].end || line.parameter_value_at(f[k], "order") >= 0)
+            continue;
+        if (k == 1 && !line.is_parameter(f[k])
+            && line.decode(f[k].begin, f[k].end, line_code_page()).trimmed().compare(QLatin1String("random"), Qt::CaseInsensitive) == 0)
+            continue;
+        return true;
+    }
+    return false;
 }
 
 void RosterDocument::touch()
@@ -287,15 +371,6 @@ void RosterDocument::touch()
     if (!was)
         emit modified_changed(true);
     emit changed();
-}
-
-void RosterDocument::set_line_text(size_t line, const QString& text)
-{
-    Line& l = lines_[line];
-    if (l.text == text)
-        return;
-    l.text = text;
-    l.edited = true;
 }
 
 void RosterDocument::remove(RosterSection section, std::vector<int> entries)
@@ -331,7 +406,10 @@ void RosterDocument::reorder(RosterSection section, const std::vector<int>& orde
     const size_t n = list.size();
     if (!is_permutation_of(order, int(n)) || is_identity(order))
         return;
-    const auto is_comment = [](const Line& line) { return line.text.trimmed().startsWith(u';'); };
+    const auto is_comment = [](const Line& line) {
+        const qsizetype p = first_non_blank(line.bytes);
+        return p < line.bytes.size() && line.bytes[p] == ';';
+    };
     // Each entry with the comment lines directly above it (not above the
     // previous entry or the header).
     struct Unit {
@@ -375,52 +453,88 @@ void RosterDocument::reorder(RosterSection section, const std::vector<int>& orde
     touch();
 }
 
-void RosterDocument::set_character(int entry, const QString& new_stage, const QString& new_order)
+QString RosterDocument::character_edit_refusal(const QString& stage, const QString& order) const
+{
+    for (const auto& [field, value] : {std::pair{RosterField::Stage, stage}, std::pair{RosterField::Order, order}})
+        if (QString why = roster_field_refusal(field, value); !why.isEmpty())
+            return why;
+    const QString cp = line_code_page();
+    for (const QString& value : {stage, order})
+        if (!encode_exactly(value, cp))
+            return t(QStringLiteral("roster_field_unencodable"), {{QStringLiteral("code_page"), code_page_}, {QStringLiteral("text"), value}});
+    return {};
+}
+
+bool RosterDocument::set_character(int entry, const QString& new_stage, const QString& new_order, QString* reason)
 {
     // A line break would split the entry in two.
     const auto one_line = [](QString t) {
-        return t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
     };
     const QString stage = one_line(new_stage);
     const QString order = one_line(new_order);
     const auto& list = entries_[0];
     if (entry < 0 || size_t(entry) >= list.size())
-        return;
-    const size_t line = list[size_t(entry)];
-    QString text = lines_[line].text;
-    if (order != this->order(entry)) {
-        const Fields f = fields(text);
+        return false;
+    const bool stage_changes = stage != this->stage(entry);
+    const bool order_changes = order != this->order(entry);
+    if (!stage_changes && !order_changes)
+        return true;
+    if (const QString why = character_edit_refusal(stage_changes ? stage : QString(), order_changes ? order : QString());
+        !why.isEmpty()) {
+        if (reason)
+            *reason = why;
+        return false;
+    }
+    Line& line = lines_[list[size_t(entry)]];
+    const QByteArray before = line.bytes;
+    if (order_changes) {
+        const std::vector<FieldSpan> f = line.fields();
         bool done = false;
-        for (size_t k = 1; k < f.spans.size() && !done; ++k) {
-            const qsizetype v = parameter_value_at(text, f.spans[k], QLatin1String("order"));
+        if (order.isEmpty()) {
+            // Every order parameter goes (from the last, so the spans before
+            // it stay right): a later one would otherwise become the order.
+            for (size_t k = f.size(); k-- > 2;)
+                if (line.parameter_value_at(f[k], "order") >= 0)
+                    line.splice(f[k].comma, f[k].end - f[k].comma, {}, {});
+            // One in the stage's place leaves "random" there when removing it
+            // would move the next field into that place.
+            const std::vector<FieldSpan> g = line.fields();
+            if (g.size() >= 2 && line.parameter_value_at(g[1], "order") >= 0) {
+                if (g.size() > 2 && g[2].begin != g[2].end && !line.is_parameter(g[2]))
+                    line.splice(g[1].begin, g[1].end - g[1].begin, "random", {});
+                else
+                    line.splice(g[1].comma, g[1].end - g[1].comma, {}, {});
+            }
+            done = true;
+        }
+        for (size_t k = 1; k < f.size() && !done; ++k) {
+            const qsizetype v = line.parameter_value_at(f[k], "order");
             if (v < 0)
                 continue;
-            if (order.isEmpty())
-                text.remove(f.spans[k].comma, f.spans[k].end - f.spans[k].comma);
-            else
-                text.replace(v, f.spans[k].end - v, order);
+            line.splice(v, f[k].end - v, {}, order);
             done = true;
         }
         if (!done && !order.isEmpty()) {
-            const qsizetype at = f.spans.back().end;
-            const QString stage_field = f.spans.size() == 1 ? QStringLiteral(", random") : QString();
-            text.insert(at, stage_field + QStringLiteral(", order=") + order);
+            const QByteArray stage_field = f.size() == 1 ? QByteArray(", random") : QByteArray();
+            line.splice(f.back().end, 0, stage_field + ", order=", order);
         }
     }
-    if (stage != this->stage(entry)) {
-        const Fields f = fields(text);
-        if (f.spans.size() >= 2 && !is_parameter(text, f.spans[1])) {
-            const Span& s = f.spans[1];
-            const bool tight = s.begin == s.end && s.begin > 0 && text[s.begin - 1] == u',';
-            text.replace(s.begin, s.end - s.begin, (tight && !stage.isEmpty() ? QStringLiteral(" ") : QString()) + stage);
+    if (stage_changes) {
+        const std::vector<FieldSpan> f = line.fields();
+        if (f.size() >= 2 && !line.is_parameter(f[1])) {
+            const FieldSpan& s = f[1];
+            const bool tight = s.begin == s.end && s.begin > 0 && line.bytes[s.begin - 1] == ',';
+            line.splice(s.begin, s.end - s.begin, tight && !stage.isEmpty() ? QByteArray(" ") : QByteArray(), stage);
         } else if (!stage.isEmpty()) {
-            text.insert(f.spans.front().end, QStringLiteral(", ") + stage);
+            line.splice(f.front().end, 0, ", ", stage);
         }
     }
-    if (text == lines_[line].text)
-        return;
-    set_line_text(line, text);
+    line.redecode(line_code_page());
+    if (line.bytes == before && !line.edited())
+        return true;
     touch();
+    return true;
 }
 
 void RosterDocument::insert_lines(size_t at, std::vector<Line> lines)
@@ -452,7 +566,7 @@ void RosterDocument::keep_breaks_apart()
         if (!l.own_ending.isEmpty() && !after_cr) {
             l.ending = l.own_ending;
             l.own_ending.clear();
-        } else if (after_cr && l.bytes.isEmpty() && l.text.isEmpty() && l.ending.startsWith('\n')) {
+        } else if (after_cr && l.bytes.isEmpty() && l.ending.startsWith('\n')) {
             l.own_ending = l.ending;
             l.ending = "\r";
         }
@@ -464,13 +578,7 @@ void RosterDocument::ensure_section(RosterSection section)
     if (header_[int(section)] >= 0)
         return;
     // A missing section goes to the end of the file, after an empty line.
-    const auto make = [this](const QString& t) {
-        Line l;
-        l.text = t;
-        l.edited = true;
-        l.ending = newline_;
-        return l;
-    };
+    const auto make = [this](const QString& t) { return Line::made(t, newline_); };
     std::vector<Line> added;
     if (!lines_.empty() && !lines_.back().text.trimmed().isEmpty())
         added.push_back(make(QString()));
@@ -490,13 +598,7 @@ void RosterDocument::append(RosterSection section, const std::vector<NewEntry>& 
 {
     if (entries.empty())
         return;
-    const auto make = [this](const QString& t) {
-        Line l;
-        l.text = t;
-        l.edited = true;
-        l.ending = newline_;
-        return l;
-    };
+    const auto make = [this](const QString& t) { return Line::made(t, newline_); };
     ensure_section(section);
     const int s = int(section);
     std::vector<Line> added;
@@ -525,8 +627,9 @@ void RosterDocument::append(RosterSection section, const std::vector<NewEntry>& 
 QStringList RosterDocument::unencodable_lines() const
 {
     QStringList out;
+    const QString cp = line_code_page();
     for (const Line& line : lines_)
-        if (line.edited && !encode_with(line.text, code_page_))
+        if (!line.typed.empty() && !line.unencodable(cp).isEmpty())
             out << line.text;
     return out;
 }

@@ -1,10 +1,14 @@
 #pragma once
 // The engine's roster file (data/select.def) held as its lines. The entry
 // lines of the first [Characters] and the first [ExtraStages] section are what
-// the Characters and Stages tables show; an edit changes only its own line
-// (and only the field it edits), so every other byte of the file (comments,
-// filler, blocks, parameters, other sections, line endings, the byte-order
-// mark, a legacy code page) is written back exactly as it was read.
+// the Characters and Stages tables show; an edit changes only the bytes of the
+// field it edits, so every other byte of the file (comments, filler, blocks,
+// parameters, other sections, line endings, the byte-order mark, the rest of
+// the edited line) is written back exactly as it was read, whatever code page
+// the file is shown in. A roster in UTF-16 (with its byte-order mark) is
+// worked on as UTF-8 and written back in UTF-16.
+
+#include "catalogue/roster_line.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -15,15 +19,22 @@
 namespace taviro {
 
 enum class RosterSection { Characters, Stages };
+enum class RosterField { Stage, Order };
+
+// Why `value` cannot stand in that field of a character line, or empty: a ","
+// or ";" would make the engine (and the next read) see another field or a
+// comment there.
+QString roster_field_refusal(RosterField field, const QString& value);
 
 class RosterDocument : public QObject {
     Q_OBJECT
 public:
     explicit RosterDocument(QObject* parent = nullptr);
 
-    // Replaces the content. `code_page` forces the legacy code page the file
-    // is decoded and written in when it is not UTF-8 (empty: detected).
-    void load(const QByteArray& bytes, const QString& code_page = {});
+    // Replaces the content. `code_page` forces the code page the file is
+    // shown in and new text is written in (empty: the detected one).
+    // `detected` stands in for the detector's guess (empty: ask it).
+    void load(const QByteArray& bytes, const QString& code_page = {}, const QString& detected = {});
     // No file: empty, UTF-8, the platform's line ending.
     void clear();
     // Takes over what `loaded` holds (a document loaded on another thread),
@@ -37,14 +48,20 @@ public:
     bool modified() const { return modified_; }
     void mark_saved();
 
-    // "UTF-8" or a legacy code page name.
+    // "UTF-8", "UTF-16LE", "UTF-16BE" or a legacy code page name.
     QString code_page() const { return code_page_; }
     // What the file itself suggests (the default for a file of ASCII only).
     QString detected_code_page() const { return detected_; }
-    // Reads the lines in another code page (empty: the detected one); edited
-    // and new lines are written in it. The file's bytes do not change.
-    void set_code_page(const QString& code_page);
-    bool has_bom() const { return bom_; }
+    // Why the file cannot be shown in `code_page` (empty: the detected one),
+    // or empty when it can: every byte as read must decode in it and encode
+    // back to the same bytes.
+    QString code_page_refusal(const QString& code_page) const;
+    // Shows the lines in another code page (empty: the detected one) when
+    // code_page_refusal allows it; text typed by edits stays text and is
+    // written in the new code page. The file's bytes do not change.
+    bool set_code_page(const QString& code_page, QString* reason = nullptr);
+    bool has_bom() const { return !prefix_.isEmpty(); }
+    bool is_utf16() const { return storage_ != Storage::Bytes; }
     QByteArray newline() const { return newline_; }
 
     int count(RosterSection section) const;
@@ -68,9 +85,17 @@ public:
     // directly above it; every other line (blank lines, comments standing
     // apart, other sections) keeps its place. Lines move byte for byte.
     void reorder(RosterSection section, const std::vector<int>& order);
-    // Changes only what differs from the line as it stands: the stage field
-    // and the order parameter; every other field and the comment stay.
-    void set_character(int entry, const QString& stage, const QString& order);
+    // True when the entry's line carries parameters of its own beyond the
+    // order (a stage other than "random", music, ...): a slot, not a copy.
+    bool has_own_parameters(int entry) const;
+
+    // Why set_character would refuse these values, or empty.
+    QString character_edit_refusal(const QString& stage, const QString& order) const;
+    // Changes only what differs from the line as it stands: the bytes of the
+    // stage field and of the order parameter's value; every other byte of the
+    // line stays. Refused (nothing changes, false, `reason` says why) when a
+    // value holds "," or ";" or the code page cannot hold it.
+    bool set_character(int entry, const QString& stage, const QString& order, QString* reason = nullptr);
     // Appends an entry after the last entry line of the section (creating the
     // section at the end of the file when it is missing). `stage` and `order`
     // are left out of the line when empty.
@@ -84,7 +109,7 @@ public:
     // Adds the section's header at the end of the file when it is missing.
     void ensure_section(RosterSection section);
 
-    // Edited lines that the code page cannot hold, as text.
+    // Typed text (of edits and new lines) that the code page cannot hold.
     QStringList unencodable_lines() const;
 
 signals:
@@ -93,16 +118,12 @@ signals:
     void modified_changed(bool modified);
 
 private:
-    struct Line {
-        QByteArray bytes;  // without its line ending
-        QByteArray ending; // "\r\n", "\n", "\r" or empty on the last line
-        QString text;      // decoded
-        bool edited = false; // written from `text` instead of `bytes`
-        QByteArray own_ending; // the ending it had before it was kept apart from a bare CR
-    };
-    struct Fields; // the parts of an entry line
+    using Line = RosterLine;
+    // How the file's bytes relate to the lines' bytes.
+    enum class Storage { Bytes, Utf16LE, Utf16BE };
     void index();
-    Fields fields(const QString& text) const;
+    // The code page the lines' bytes are in (UTF-8 for a UTF-16 file).
+    QString line_code_page() const;
     const Line& entry_line(RosterSection section, int entry) const;
     void set_line_text(size_t line, const QString& text);
     void touch();
@@ -113,7 +134,8 @@ private:
     QByteArray original_;
     QString code_page_;
     QString detected_;
-    bool bom_ = false;
+    QByteArray prefix_; // the byte-order mark(s) as read
+    Storage storage_ = Storage::Bytes;
     QByteArray newline_;
     bool modified_ = false;
     // Line numbers of the entries, and of each section's header (or -1).

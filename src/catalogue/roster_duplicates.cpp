@@ -24,11 +24,11 @@ std::vector<int> duplicate_partners(const std::vector<QString>& keys)
     return partners;
 }
 
-std::vector<int> later_copies(const std::vector<int>& partners)
+std::vector<int> later_copies(const std::vector<int>& partners, const std::vector<bool>& is_slot)
 {
     std::vector<int> out;
     for (size_t r = 0; r < partners.size(); ++r)
-        if (partners[r] >= 0 && size_t(partners[r]) < r)
+        if (partners[r] >= 0 && size_t(partners[r]) < r && !(r < is_slot.size() && is_slot[r]))
             out.push_back(int(r));
     return out;
 }

@@ -12,7 +12,9 @@ namespace taviro {
 // is empty or stands once.
 std::vector<int> duplicate_partners(const std::vector<QString>& keys);
 
-// The rows that repeat an earlier row's key, in row order.
-std::vector<int> later_copies(const std::vector<int>& partners);
+// The rows that repeat an earlier row's key, in row order. A row for which
+// `is_slot` holds is left out: a placeholder with parameters of its own (a
+// "kfm" row with its own stage or music) fills a slot, it is no copy.
+std::vector<int> later_copies(const std::vector<int>& partners, const std::vector<bool>& is_slot = {});
 
 } // namespace taviro

@@ -29,9 +29,27 @@ bool ends_with_def(const QString& p)
 
 } // namespace
 
+namespace {
+
+// How many of the decoration characters the text begins with (`from_end`:
+// ends with).
+qsizetype decoration_run(const QString& t, bool from_end)
+{
+    static const QString decoration = QStringLiteral("=-*#~_");
+    qsizetype n = 0;
+    while (n < t.size() && decoration.contains(t[from_end ? t.size() - 1 - n : n]))
+        ++n;
+    return n;
+}
+
+} // namespace
+
 EntryKind entry_kind_of_text(const QString& entry)
 {
     const QString t = entry.trimmed();
+    // "==   blank. portrait area   ==": a caption drawn on the select screen.
+    if (t.size() >= 4 && decoration_run(t, false) >= 2 && decoration_run(t, true) >= 2)
+        return EntryKind::Filler;
     if (t.compare(QLatin1String("empty"), Qt::CaseInsensitive) == 0)
         return EntryKind::EmptySlot;
     if (t.compare(QLatin1String("randomselect"), Qt::CaseInsensitive) == 0)

@@ -69,7 +69,11 @@ void RosterTableModel::find_duplicates(bool notify)
 
 std::vector<int> RosterTableModel::later_duplicates() const
 {
-    return later_copies(duplicates_);
+    std::vector<bool> is_slot(duplicates_.size(), false);
+    if (section_ == RosterSection::Characters)
+        for (size_t r = 0; r < is_slot.size() && int(r) < document_->count(section_); ++r)
+            is_slot[r] = duplicates_[r] >= 0 && document_->has_own_parameters(int(r));
+    return later_copies(duplicates_, is_slot);
 }
 
 void RosterTableModel::reorder_rows(const std::vector<int>& order)

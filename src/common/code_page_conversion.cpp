@@ -5,6 +5,9 @@
 #else
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <array>
+#include <iterator>
+#include <optional>
 #endif
 
 namespace taviro {
@@ -27,6 +30,12 @@ constexpr CodePage CODE_PAGES[] = {
 
 const CodePage* find(const QString& name)
 {
+    // Every conversion looks its code page up: the names as stored and
+    // shown match exactly, and only other spellings need the slower
+    // comparison that ignores letter case.
+    for (const CodePage& cp : CODE_PAGES)
+        if (name == QLatin1String(cp.name))
+            return &cp;
     for (const CodePage& cp : CODE_PAGES)
         if (name.compare(QLatin1String(cp.name), Qt::CaseInsensitive) == 0)
             return &cp;
@@ -53,7 +62,7 @@ QStringList legacy_code_page_names()
 
 #ifdef Q_OS_WIN
 
-std::optional<QString> decode_code_page(const QByteArray& bytes, const QString& code_page)
+std::optional<QString> decode_code_page(QByteArrayView bytes, const QString& code_page)
 {
     const CodePage* cp = find(code_page);
     if (!cp)
@@ -93,17 +102,42 @@ QString system_code_page()
 
 #else
 
-std::optional<QString> decode_code_page(const QByteArray& bytes, const QString& code_page)
+// Opening a converter costs far more than converting a line: each thread
+// keeps one of each per code page, and opens it again only after an error
+// (which a stateless converter keeps reporting).
+std::optional<QStringDecoder>& decoder_for(const CodePage* cp)
+{
+    thread_local std::array<std::optional<QStringDecoder>, std::size(CODE_PAGES)> decoders;
+    auto& d = decoders[size_t(cp - CODE_PAGES)];
+    if (!d)
+        d.emplace(cp->icu_name, QStringDecoder::Flag::Stateless);
+    return d;
+}
+
+std::optional<QStringEncoder>& encoder_for(const CodePage* cp)
+{
+    thread_local std::array<std::optional<QStringEncoder>, std::size(CODE_PAGES)> encoders;
+    auto& e = encoders[size_t(cp - CODE_PAGES)];
+    if (!e)
+        e.emplace(cp->icu_name, QStringEncoder::Flag::Stateless);
+    return e;
+}
+
+std::optional<QString> decode_code_page(QByteArrayView bytes, const QString& code_page)
 {
     const CodePage* cp = find(code_page);
     if (!cp)
         return std::nullopt;
-    QStringDecoder decoder(cp->icu_name, QStringDecoder::Flag::Stateless);
-    if (!decoder.isValid())
+    if (bytes.isEmpty())
+        return QString();
+    std::optional<QStringDecoder>& decoder = decoder_for(cp);
+    if (!decoder->isValid())
         return std::nullopt;
-    QString out = decoder.decode(bytes);
-    if (decoder.hasError())
+    QString out = decoder->decode(bytes);
+    if (decoder->hasError()) {
+        decoder.reset();
         return std::nullopt;
+    }
     return out;
 }
 
@@ -112,12 +146,16 @@ std::optional<QByteArray> encode_code_page(const QString& text, const QString& c
     const CodePage* cp = find(code_page);
     if (!cp)
         return std::nullopt;
-    QStringEncoder encoder(cp->icu_name, QStringEncoder::Flag::Stateless);
-    if (!encoder.isValid())
+    if (text.isEmpty())
+        return QByteArray();
+    std::optional<QStringEncoder>& encoder = encoder_for(cp);
+    if (!encoder->isValid())
         return std::nullopt;
-    QByteArray out = encoder.encode(text);
-    if (encoder.hasError())
+    QByteArray out = encoder->encode(text);
+    if (encoder->hasError()) {
+        encoder.reset();
         return std::nullopt;
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 // converts: the Windows API on Windows, Qt's converters (ICU) elsewhere.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,7 +19,7 @@ QStringList legacy_code_page_names();
 
 // Nothing when a byte sequence is not valid in the code page (or the code page
 // is unknown). Empty input decodes to empty text.
-std::optional<QString> decode_code_page(const QByteArray& bytes, const QString& code_page);
+std::optional<QString> decode_code_page(QByteArrayView bytes, const QString& code_page);
 // Nothing when a character has no exact byte form in the code page.
 std::optional<QByteArray> encode_code_page(const QString& text, const QString& code_page);
 

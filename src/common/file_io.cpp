@@ -3,6 +3,7 @@
 #include "i18n/translations.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -101,6 +102,11 @@ std::optional<QByteArray> read_file_quickly(const QString& path, qint64 max_byte
 
 bool write_file_atomic(const QString& path, const QByteArray& data, QString* error)
 {
+    // The new file takes the old one's permission bits (a read-only roster
+    // stays read-only, a 0640 one is not opened up to everyone).
+    const QFileInfo before(path);
+    const std::optional<QFileDevice::Permissions> old_permissions =
+        before.exists() ? std::optional(before.permissions()) : std::nullopt;
     // Unbuffered: with a write buffer, commit() ignores a failure of its own
     // final flush and puts a cut-short file in place of the old one.
     QSaveFile f(path);
@@ -127,6 +133,8 @@ bool write_file_atomic(const QString& path, const QByteArray& data, QString* err
             *error = f.errorString();
         return false;
     }
+    if (old_permissions && QFileInfo(path).permissions() != *old_permissions)
+        QFile::setPermissions(path, *old_permissions);
     return true;
 }
 

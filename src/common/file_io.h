@@ -19,7 +19,7 @@ std::optional<QByteArray> read_file_quickly(const QString& path, qint64 max_byte
 
 // Writes `data` to `path` through a temporary file that replaces the target
 // only when everything was written, so a failed write never leaves a partial
-// file. On failure returns false and, when `error` is given, the system's reason.
+// file. A file that existed keeps its permission bits. On failure returns false and, when `error` is given, the system's reason.
 bool write_file_atomic(const QString& path, const QByteArray& data, QString* error = nullptr);
 
 } // namespace taviro

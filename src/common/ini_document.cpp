@@ -190,6 +190,11 @@ void IniDocument::set(const QString& section, const QString& key, const QString&
         if (l.kind != Kind::Entry || l.section != section || l.key != key)
             continue;
         l.text = l.text.left(l.value_start) + v + l.text.mid(l.value_end);
+        // An empty value leaves only blanks after "=": they now stand before
+        // the value, as when the line is read again, so the next set puts
+        // its value where one that read the file would.
+        if (v.isEmpty())
+            l.value_start = skip_blanks(l.text, l.value_start);
         l.value_end = l.value_start + v.size();
         l.value = value;
         updated = true;
@@ -213,7 +218,13 @@ void IniDocument::set(const QString& section, const QString& key, const QString&
     }
     if (lines_[after].ending.isEmpty())
         lines_[after].ending = newline_;
-    lines_.insert(lines_.begin() + after + 1, std::move(entry));
+    // A bare CR right before an empty line that ends in LF would read as one
+    // CR LF, and that empty line would be gone: the new line then ends as
+    // that empty line does.
+    const auto next = lines_.begin() + after + 1;
+    if (entry.ending == "\r" && next != lines_.end() && next->text.isEmpty() && next->ending.startsWith('\n'))
+        entry.ending = next->ending;
+    lines_.insert(next, std::move(entry));
 }
 
 } // namespace taviro

@@ -58,7 +58,7 @@ QString utf8_to_string(const char* data, qsizetype size)
 
 } // namespace
 
-QString decode_utf8_lossy(const QByteArray& bytes, bool skip_bom)
+QString decode_utf8_lossy(QByteArrayView bytes, bool skip_bom)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
@@ -85,7 +85,7 @@ QString decode_utf8_lossy(const QByteArray& bytes, bool skip_bom)
     return utf8_to_string(clean.constData(), clean.size());
 }
 
-bool is_valid_utf8(const QByteArray& bytes)
+bool is_valid_utf8(QByteArrayView bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
@@ -98,7 +98,7 @@ bool is_valid_utf8(const QByteArray& bytes)
     return true;
 }
 
-QString decode_cp1252(const QByteArray& bytes)
+QString decode_cp1252(QByteArrayView bytes)
 {
     QString out;
     out.resize(bytes.size());

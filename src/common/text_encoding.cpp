@@ -19,13 +19,13 @@ constexpr int CLEAR_EVIDENCE = 16;
 
 const QString WESTERN = QStringLiteral("windows-1252");
 
-bool round_trips(const QByteArray& bytes, const QString& code_page)
+bool round_trips(QByteArrayView bytes, const QString& code_page)
 {
     const auto text = decode_code_page(bytes, code_page);
     if (!text)
         return false;
     const auto back = encode_code_page(*text, code_page);
-    return back && *back == bytes;
+    return back && bytes.compare(*back) == 0;
 }
 
 int non_ascii_bytes(const QByteArray& bytes)
@@ -40,9 +40,20 @@ int non_ascii_bytes(const QByteArray& bytes)
 // The detector's answer as one of the supported code pages, or empty.
 QString detector_code_page(const QByteArray& bytes)
 {
-    uchardet_t detector = uchardet_new();
+    // Making a detector sets up every prober it has: each thread keeps one.
+    struct Detector {
+        uchardet_t d = uchardet_new();
+        ~Detector()
+        {
+            if (d)
+                uchardet_delete(d);
+        }
+    };
+    thread_local Detector kept;
+    uchardet_t detector = kept.d;
     if (!detector)
         return {};
+    uchardet_reset(detector);
     QString out;
     if (uchardet_handle_data(detector, bytes.constData(), size_t(bytes.size())) == 0) {
         uchardet_data_end(detector);
@@ -62,7 +73,6 @@ QString detector_code_page(const QByteArray& bytes)
         else if (name == QLatin1String("EUC-KR") || name == QLatin1String("UHC"))
             out = QStringLiteral("EUC-KR");
     }
-    uchardet_delete(detector);
     return out;
 }
 #else
@@ -100,7 +110,7 @@ EncodingGuess guess_encoding(const QByteArray& bytes, const QString& preferred)
     return {WESTERN, false};
 }
 
-QString decode_with(const QByteArray& bytes, const QString& code_page)
+QString decode_with(QByteArrayView bytes, const QString& code_page)
 {
     if (code_page.isEmpty() || code_page == QLatin1String(UTF8_NAME))
         return decode_utf8_lossy(bytes, false);
@@ -114,6 +124,16 @@ std::optional<QByteArray> encode_with(const QString& text, const QString& code_p
     if (code_page.isEmpty() || code_page == QLatin1String(UTF8_NAME))
         return text.toUtf8();
     return encode_code_page(text, code_page);
+}
+
+bool round_trips_in(QByteArrayView bytes, const QString& code_page)
+{
+    if (code_page.isEmpty() || code_page == QLatin1String(UTF8_NAME))
+        return is_valid_utf8(bytes);
+    // Western decoding falls back to a table that gives every byte a character of its own.
+    if (code_page == WESTERN || code_page.compare(WESTERN, Qt::CaseInsensitive) == 0)
+        return true;
+    return round_trips(bytes, code_page);
 }
 
 QString decode_text_file(const QByteArray& bytes, const QString& preferred)

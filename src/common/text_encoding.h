@@ -4,6 +4,7 @@
 // back to the very same bytes.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -30,9 +31,13 @@ EncodingGuess guess_encoding(const QByteArray& bytes, const QString& preferred =
 
 // Decodes with a code page from guess_encoding (or the user's choice); bytes
 // that code page cannot decode fall back to Windows-1252 so nothing is lost.
-QString decode_with(const QByteArray& bytes, const QString& code_page);
+QString decode_with(QByteArrayView bytes, const QString& code_page);
 // Nothing when a character cannot be written in the code page.
 std::optional<QByteArray> encode_with(const QString& text, const QString& code_page);
+
+// Whether `bytes` decode in `code_page` (as decode_with does) and encode
+// back to the very same bytes.
+bool round_trips_in(QByteArrayView bytes, const QString& code_page);
 
 // Decodes a whole text file: a UTF-8 byte-order mark is dropped, then the
 // encoding is guessed as above.

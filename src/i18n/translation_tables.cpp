@@ -186,6 +186,12 @@ const TextList& english_texts()
         {"roster_unencodable", "The roster was not saved: {path} is written in {code_page}, which cannot hold: {text}"},
         {"roster_code_page", "Roster encoding"},
         {"roster_code_page_auto", "Automatic ({code_page})"},
+        {"roster_code_page_refused", "{code_page} cannot read line {line} of the roster and write it back unchanged, so the roster stays as it is shown: {text}"},
+        {"roster_code_page_fixed", "The roster is written in {code_page}; it is read and written in {code_page} only."},
+        {"roster_field_separator", "{field} cannot hold “,” or “;”: the engine would read what follows as another field or as a comment: {text}"},
+        {"roster_field_unencodable", "The roster is written in {code_page}, which cannot hold: {text}"},
+        {"roster_case_variant", "{path} is read; {other} differs from it only in letter case and is left alone."},
+        {"roster_delete_many", "Remove {count} rows from the roster?"},
     };
     return texts;
 }

@@ -184,6 +184,12 @@ TextList overlay_es()
         {"roster_unencodable", "No se guardó el roster: {path} está en {code_page}, que no puede contener: {text}"},
         {"roster_code_page", "Codificación del roster"},
         {"roster_code_page_auto", "Automática ({code_page})"},
+        {"roster_code_page_refused", "{code_page} no puede leer la línea {line} del roster y volver a escribirla sin cambios, así que el roster sigue como se muestra: {text}"},
+        {"roster_code_page_fixed", "El roster está escrito en {code_page}; solo se lee y se escribe en {code_page}."},
+        {"roster_field_separator", "{field} no puede contener “,” ni “;”: el motor leería lo que sigue como otro campo o como un comentario: {text}"},
+        {"roster_field_unencodable", "El roster está escrito en {code_page}, que no puede contener: {text}"},
+        {"roster_case_variant", "Se lee {path}; {other} solo se diferencia en mayúsculas y minúsculas y no se toca."},
+        {"roster_delete_many", "¿Quitar {count} filas del roster?"},
     };
 }
 

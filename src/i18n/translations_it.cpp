@@ -184,6 +184,12 @@ TextList overlay_it()
         {"roster_unencodable", "Il roster non è stato salvato: {path} è scritto in {code_page}, che non può contenere: {text}"},
         {"roster_code_page", "Codifica del roster"},
         {"roster_code_page_auto", "Automatica ({code_page})"},
+        {"roster_code_page_refused", "{code_page} non può leggere la riga {line} del roster e riscriverla invariata, quindi il roster resta come è mostrato: {text}"},
+        {"roster_code_page_fixed", "Il roster è scritto in {code_page}; viene letto e scritto solo in {code_page}."},
+        {"roster_field_separator", "{field} non può contenere “,” o “;”: il motore leggerebbe ciò che segue come un altro campo o come un commento: {text}"},
+        {"roster_field_unencodable", "Il roster è scritto in {code_page}, che non può contenere: {text}"},
+        {"roster_case_variant", "Viene letto {path}; {other} differisce solo per maiuscole e minuscole e non viene toccato."},
+        {"roster_delete_many", "Rimuovere {count} righe dal roster?"},
     };
 }
 

@@ -184,6 +184,12 @@ TextList overlay_ja()
         {"roster_unencodable", "ロスターは保存されていません: {path} は {code_page} で書かれており、次の文字を保存できません: {text}"},
         {"roster_code_page", "ロスターの文字コード"},
         {"roster_code_page_auto", "自動 ({code_page})"},
+        {"roster_code_page_refused", "{code_page} ではロスターの {line} 行目を読んで同じバイトのまま書き戻せないため、ロスターは表示どおりのままです: {text}"},
+        {"roster_code_page_fixed", "ロスターは {code_page} で書かれています。読み書きは {code_page} でのみ行います。"},
+        {"roster_field_separator", "{field} には「,」と「;」を使えません。エンジンが続きを別の項目またはコメントとして読みます: {text}"},
+        {"roster_field_unencodable", "ロスターは {code_page} で書かれており、次の文字を保存できません: {text}"},
+        {"roster_case_variant", "{path} を読み込みます。{other} は大文字と小文字だけが異なるファイルで、変更しません。"},
+        {"roster_delete_many", "ロスターから {count} 行を削除しますか？"},
     };
 }
 

@@ -184,6 +184,12 @@ TextList overlay_ko()
         {"roster_unencodable", "로스터를 저장하지 않았습니다: {path} 파일은 {code_page} 인코딩이라 다음을 담을 수 없습니다: {text}"},
         {"roster_code_page", "로스터 인코딩"},
         {"roster_code_page_auto", "자동 ({code_page})"},
+        {"roster_code_page_refused", "{code_page}(으)로는 로스터의 {line}번째 줄을 읽고 그대로 다시 쓸 수 없으므로 로스터는 표시된 대로 유지됩니다: {text}"},
+        {"roster_code_page_fixed", "로스터는 {code_page}(으)로 쓰여 있으며 {code_page}(으)로만 읽고 씁니다."},
+        {"roster_field_separator", "{field}에는 “,”나 “;”를 쓸 수 없습니다. 엔진이 뒷부분을 다른 항목이나 주석으로 읽습니다: {text}"},
+        {"roster_field_unencodable", "로스터는 {code_page} 인코딩이라 다음을 담을 수 없습니다: {text}"},
+        {"roster_case_variant", "{path} 파일을 읽습니다. {other} 파일은 대소문자만 다르며 건드리지 않습니다."},
+        {"roster_delete_many", "로스터에서 {count}개 행을 삭제할까요?"},
     };
 }
 

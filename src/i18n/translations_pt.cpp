@@ -184,6 +184,12 @@ TextList overlay_pt()
         {"roster_unencodable", "O roster não foi guardado: {path} está em {code_page}, que não consegue guardar: {text}"},
         {"roster_code_page", "Codificação do roster"},
         {"roster_code_page_auto", "Automática ({code_page})"},
+        {"roster_code_page_refused", "{code_page} não consegue ler a linha {line} do roster e voltar a escrevê-la sem alterações, por isso o roster fica como está: {text}"},
+        {"roster_code_page_fixed", "O roster está escrito em {code_page}; só é lido e escrito em {code_page}."},
+        {"roster_field_separator", "{field} não pode conter “,” nem “;”: o motor leria o que se segue como outro campo ou como comentário: {text}"},
+        {"roster_field_unencodable", "O roster está escrito em {code_page}, que não consegue guardar: {text}"},
+        {"roster_case_variant", "É lido {path}; {other} difere apenas em maiúsculas e minúsculas e não é alterado."},
+        {"roster_delete_many", "Remover {count} linhas do roster?"},
     };
 }
 

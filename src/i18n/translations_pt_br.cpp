@@ -184,6 +184,12 @@ TextList overlay_pt_br()
         {"roster_unencodable", "O roster não foi salvo: {path} está em {code_page}, que não comporta: {text}"},
         {"roster_code_page", "Codificação do roster"},
         {"roster_code_page_auto", "Automática ({code_page})"},
+        {"roster_code_page_refused", "{code_page} não consegue ler a linha {line} do roster e gravá-la de volta sem alterações, então o roster continua como está: {text}"},
+        {"roster_code_page_fixed", "O roster está gravado em {code_page}; ele só é lido e gravado em {code_page}."},
+        {"roster_field_separator", "{field} não pode conter “,” nem “;”: o motor leria o que vem depois como outro campo ou como comentário: {text}"},
+        {"roster_field_unencodable", "O roster está gravado em {code_page}, que não comporta: {text}"},
+        {"roster_case_variant", "{path} é lido; {other} difere apenas em maiúsculas e minúsculas e não é alterado."},
+        {"roster_delete_many", "Remover {count} linhas do roster?"},
     };
 }
 

@@ -184,6 +184,12 @@ TextList overlay_ru()
         {"roster_unencodable", "Ростер не сохранён: {path} записан в {code_page}, где нельзя сохранить: {text}"},
         {"roster_code_page", "Кодировка ростера"},
         {"roster_code_page_auto", "Авто ({code_page})"},
+        {"roster_code_page_refused", "В {code_page} строку {line} ростера нельзя прочитать и записать обратно без изменений, поэтому ростер остаётся как есть: {text}"},
+        {"roster_code_page_fixed", "Ростер записан в {code_page}; он читается и записывается только в {code_page}."},
+        {"roster_field_separator", "{field} не может содержать «,» или «;»: движок прочитает продолжение как другое поле или как комментарий: {text}"},
+        {"roster_field_unencodable", "Ростер записан в {code_page}, где нельзя сохранить: {text}"},
+        {"roster_case_variant", "Читается {path}; {other} отличается от него только регистром букв и не изменяется."},
+        {"roster_delete_many", "Удалить из ростера строк: {count}?"},
     };
 }
 

@@ -47,6 +47,40 @@ private slots:
         QCOMPARE(back.stage_names.entries()[0].second, QString("Name = with equals"));
     }
 
+    // The record of given names is a section of its own after the fixed
+    // four, which stay exactly as they were; its absence (an older copy's
+    // file) is told apart from an empty record.
+    void given_names_are_recorded_after_the_fixed_sections()
+    {
+        SettingsValues v;
+        v.language = "en";
+        v.char_names.set("chars/kfm/kfm.def", "Kung Fu Man");
+        v.char_names.set("chars/ryo/ryo.def", "Ryo");
+        v.char_names.set("chars/a=b/x.def", "Odd");
+        v.stage_names.set("stages/x.def", "X");
+        const QByteArray older = write_settings(v, "\n");
+        QVERIFY(!read_settings(older).given_names);
+
+        v.given_names = SettingsValues::GivenNames{{"chars/ryo/ryo.def", "chars/a=b/x.def"}, {"stages/x.def"}};
+        const QByteArray written = write_settings(v, "\n");
+        QVERIFY(written.startsWith(older));
+        QCOMPARE(written.mid(older.size()),
+                 QByteArray("[GivenNames]\nchar:chars/ryo/ryo.def = 1\nchar:chars/a%3Db/x.def = 1\nstage:stages/x.def = 1\n\n"));
+        const SettingsValues back = read_settings(written);
+        QVERIFY(back.given_names);
+        QCOMPARE(back.given_names->characters, v.given_names->characters);
+        QCOMPARE(back.given_names->stages, v.given_names->stages);
+        QCOMPARE(back.char_names.entries(), v.char_names.entries());
+
+        // What wins over the files: the given names in stored order, or all.
+        const OrderedStringMap kept = names_given(back.char_names, back.given_names->characters);
+        QCOMPARE(kept.entries(), (std::vector<std::pair<QString, QString>>{{"chars/ryo/ryo.def", "Ryo"}, {"chars/a=b/x.def", "Odd"}}));
+        QCOMPARE(names_given(back.char_names, std::nullopt).entries(), back.char_names.entries());
+        QVERIFY(names_given(back.char_names, QStringList{}).empty());
+        v.given_names = SettingsValues::GivenNames{};
+        QVERIFY(read_settings(write_settings(v, "\n")).given_names);
+    }
+
     void hand_written_file_is_read_verbatim()
     {
         const QByteArray bytes = "stray = before\n[General]\nTaviroFolder =  /games/t \nLanguage = es\nLanguage = ru\n"

@@ -54,6 +54,9 @@ private slots:
         QTest::newRow("filler text") << "// NO CHAR //" << int(EntryKind::Filler) << "";
         QTest::newRow("single slash") << "/" << int(EntryKind::Filler) << "";
         QTest::newRow("drawn box") << "|=====|" << int(EntryKind::Filler) << "";
+        QTest::newRow("caption between runs") << "==   blank. portrait area   ==" << int(EntryKind::Filler) << "";
+        QTest::newRow("caption between mixed runs") << "-~ reserved ~-" << int(EntryKind::Filler) << "";
+        QTest::newRow("one decoration character is a name") << "=kfm=" << int(EntryKind::Missing) << "chars/=kfm=/=kfm=.def";
         QTest::newRow("block start") << "slot = {" << int(EntryKind::Block) << "";
         QTest::newRow("block end") << "}" << int(EntryKind::Block) << "";
     }

@@ -49,6 +49,48 @@ private slots:
         QCOMPARE(doc.to_bytes(), QByteArray("; c\r\n[Video]\r\nWidth=1280 \r\n; keep\r\nWidth = 1280\r\n\r\n[Other]\r\nx = 1\r\n"));
     }
 
+    void setting_a_value_again_gives_what_a_reread_file_gives_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("value, then empty") << QByteArray("[A]\nk = x \n") << "";
+        QTest::newRow("value, then another") << QByteArray("[A]\nk = x \n") << "longer";
+        QTest::newRow("empty, then empty") << QByteArray("[A]\nk =\t\n") << "";
+    }
+    void setting_a_value_again_gives_what_a_reread_file_gives()
+    {
+        // Found by fuzzing: after an empty value, the next value went before
+        // the blanks that had followed "=".
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, first);
+        auto doc = IniDocument::parse(bytes);
+        doc.set("A", "k", first);
+        auto reread = IniDocument::parse(doc.to_bytes());
+        doc.set("A", "k", "y");
+        reread.set("A", "k", "y");
+        QCOMPARE(doc.to_bytes(), reread.to_bytes());
+    }
+
+    void a_new_key_keeps_the_lines_around_it_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("CR file") << QByteArray("[A]\ra = 1\r\r[B]\r") << QByteArray("[A]\ra = 1\rk = v\r\r[B]\r");
+        // Found by fuzzing: the new line's CR and the empty line's LF read
+        // back as one line break, and the empty line was gone.
+        QTest::newRow("CR first, then an empty LF line")
+            << QByteArray("[A]\ra = 1\n\n[B]\n") << QByteArray("[A]\ra = 1\nk = v\n\n[B]\n");
+    }
+    void a_new_key_keeps_the_lines_around_it()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, expected);
+        auto doc = IniDocument::parse(bytes);
+        doc.set("A", "k", "v");
+        QCOMPARE(doc.to_bytes(), expected);
+        QCOMPARE(IniDocument::parse(doc.to_bytes()).value("A", "k").value(), QString("v"));
+    }
+
     void new_keys_end_their_section_and_new_sections_end_the_file()
     {
         auto doc = IniDocument::parse("[A]\na = 1\n\n[B]\nb = 2");

@@ -1,0 +1,68 @@
+#pragma once
+// One line of the roster file, kept as the bytes it was read as. An edit
+// replaces the bytes of one field only; the text it puts there is held as
+// text (UTF-8 inside the line's bytes, marked as typed) until the file is
+// written, so it is encoded in whatever code page the roster has by then and
+// every byte around it stays as read.
+//
+// Fields are found on the bytes: the separators (",", ";", "=", blanks) are
+// ASCII below 0x40, and no supported code page uses such a byte inside a
+// multi-byte character, so a field boundary never cuts a character.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace taviro {
+
+// `text` in `code_page`, when those bytes read back as the same text (a code
+// page that maps two characters to one byte form cannot hold the other);
+// nothing otherwise.
+std::optional<QByteArray> encode_exactly(const QString& text, const QString& code_page);
+
+struct FieldSpan {
+    qsizetype begin = 0; // trimmed field bytes
+    qsizetype end = 0;
+    qsizetype comma = -1; // the comma before the field (-1 for field 1)
+};
+
+struct RosterLine {
+    QByteArray bytes;  // without its line ending
+    QByteArray ending; // "\r\n", "\n", "\r" or empty on the last line
+    QString text;      // decoded
+    // Byte ranges of `bytes` that hold typed text (UTF-8), in order.
+    struct Typed {
+        qsizetype begin;
+        qsizetype end;
+    };
+    std::vector<Typed> typed;
+    bool added = false;    // a line the program made (not in the file as read)
+    QByteArray own_ending; // the ending it had before it was kept apart from a bare CR
+
+    bool edited() const { return added || !typed.empty(); }
+    // A line made of typed text only.
+    static RosterLine made(const QString& text, const QByteArray& ending);
+
+    // Bytes [b, e) as text: read bytes in `code_page`, typed ones as UTF-8.
+    QString decode(qsizetype b, qsizetype e, const QString& code_page) const;
+    void redecode(const QString& code_page) { text = decode(0, bytes.size(), code_page); }
+    // The line as written in `code_page`; nothing when typed text does not fit.
+    std::optional<QByteArray> encoded(const QString& code_page) const;
+    // The typed pieces that `code_page` cannot hold.
+    QStringList unencodable(const QString& code_page) const;
+    // Whether every read (untyped) byte decodes and encodes back unchanged.
+    bool read_bytes_round_trip(const QString& code_page) const;
+
+    // Replaces bytes [at, at + len) by `raw` (ASCII) followed by `typed`.
+    void splice(qsizetype at, qsizetype len, const QByteArray& raw, const QString& typed);
+
+    // The fields up to the first ";" (field 1 first).
+    std::vector<FieldSpan> fields() const;
+    bool is_parameter(const FieldSpan& s) const;
+    // Where the value of parameter `key` (any letter case) begins in the
+    // field, else -1.
+    qsizetype parameter_value_at(const FieldSpan& s, const char* key) const;
+};
+
+} // namespace taviro
