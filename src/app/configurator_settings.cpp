@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <optional>
 
 namespace taviro {
 
@@ -24,17 +26,41 @@ void fill_overrides(OrderedStringMap& target, const OrderedStringMap& stored)
             target.set(_norm_rel(key), value);
 }
 
-// Name of every row under its normalised path, in table order; a later row
-// with the same path replaces the name and keeps the earlier place.
+// The keys of `stored` named in `given` (normalised as the stored keys are).
+QSet<QString> given_keys(const OrderedStringMap& stored, const std::optional<QStringList>& given)
+{
+    QSet<QString> keys;
+    const OrderedStringMap kept = names_given(stored, given);
+    for (const auto& [key, name] : kept.entries())
+        keys.insert(key);
+    return keys;
+}
+
+// Name of every entry row (a file, found or not) under its normalised path,
+// in table order; a later row with the same path replaces the name and keeps
+// the earlier place. Placeholders, filler and block braces have no name to keep.
 void rebuild_overrides(OrderedStringMap& target, const RosterTableModel* model, int path_column)
 {
     if (!model)
         return;
     for (int r = 0; r < model->rowCount(); ++r) {
+        const EntryKind kind = model->info(r).kind;
+        if (kind != EntryKind::File && kind != EntryKind::Missing)
+            continue;
         const QString path = model->cell(r, path_column);
         if (!path.isEmpty())
             target.set(_norm_rel(path), model->cell(r, 0));
     }
+}
+
+// The given keys that still have a stored name, in the stored names' order.
+QStringList given_list(const OrderedStringMap& stored, const QSet<QString>& given)
+{
+    QStringList out;
+    for (const auto& [key, name] : stored.entries())
+        if (given.contains(key))
+            out << key;
+    return out;
 }
 
 } // namespace
@@ -43,6 +69,8 @@ void TaviroConfigurator::load_settings()
 {
     ws->char_name_overrides.clear();
     ws->stage_name_overrides.clear();
+    ws->char_names_given.clear();
+    ws->stage_names_given.clear();
     ws->roster_code_pages.clear();
     bool language_loaded = false;
     if (const auto bytes = read_file(settings_file)) {
@@ -65,6 +93,19 @@ void TaviroConfigurator::load_settings()
             ws->lifebar_path = lifebar;
         fill_overrides(ws->char_name_overrides, v.char_names);
         fill_overrides(ws->stage_name_overrides, v.stage_names);
+        // Without the record (an older copy wrote the file) every stored name
+        // counts as given.
+        std::optional<QStringList> chars_given, stages_given;
+        if (v.given_names) {
+            chars_given = QStringList();
+            stages_given = QStringList();
+            for (const QString& key : v.given_names->characters)
+                *chars_given << _norm_rel(key);
+            for (const QString& key : v.given_names->stages)
+                *stages_given << _norm_rel(key);
+        }
+        ws->char_names_given = given_keys(ws->char_name_overrides, chars_given);
+        ws->stage_names_given = given_keys(ws->stage_name_overrides, stages_given);
         ws->roster_code_pages = v.roster_code_pages;
     }
     if (!language_loaded)
@@ -90,6 +131,8 @@ bool TaviroConfigurator::save_settings(QString* error)
     v.lifebar = ws->lifebar_path;
     v.char_names = ws->char_name_overrides;
     v.stage_names = ws->stage_name_overrides;
+    v.given_names = SettingsValues::GivenNames{given_list(v.char_names, ws->char_names_given),
+                                               given_list(v.stage_names, ws->stage_names_given)};
     v.roster_code_pages = ws->roster_code_pages;
     const QByteArray bytes = write_settings(v, QByteArray(NEWLINE));
     // Most saves (every start-up's) change nothing: the file stays as it is.

@@ -319,7 +319,10 @@ void TaviroConfigurator::auto_detect_folder()
 
 LoadPrefetchInputs TaviroConfigurator::load_inputs() const
 {
-    return {ws->base_path, ws->roster->roster_code_page_choice(), ws->char_name_overrides, ws->stage_name_overrides};
+    // Only the names the player gave win over the definition files.
+    const auto given = [](const QSet<QString>& keys) { return std::optional<QStringList>(QStringList(keys.begin(), keys.end())); };
+    return {ws->base_path, ws->roster->roster_code_page_choice(), names_given(ws->char_name_overrides, given(ws->char_names_given)),
+            names_given(ws->stage_name_overrides, given(ws->stage_names_given))};
 }
 
 void TaviroConfigurator::load_all(bool silent)

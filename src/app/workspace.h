@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -39,9 +40,13 @@ public:
     std::optional<QString> default_motif_path;
     QString lifebar_path;
 
-    // Display names the player gave, by normalised relative path.
+    // Stored display names, by normalised relative path.
     OrderedStringMap char_name_overrides;
     OrderedStringMap stage_name_overrides;
+    // Which of them the player gave (the rest follow their definition files
+    // on Load All).
+    QSet<QString> char_names_given;
+    QSet<QString> stage_names_given;
     // Engine folder -> the roster code page chosen by the player.
     OrderedStringMap roster_code_pages;
 

@@ -6,6 +6,7 @@
 #include "catalogue/load_all.h"
 #include "catalogue/roster_backup.h"
 #include "catalogue/roster_describe.h"
+#include "catalogue/roster_location.h"
 #include "catalogue/roster_resolver.h"
 #include "common/file_io.h"
 #include "common/file_paths.h"
@@ -121,18 +122,22 @@ QString Roster::roster_code_page_choice() const
     return workspace_.base_path.isEmpty() ? QString() : workspace_.roster_code_pages.value(roster_folder_key(workspace_.base_path));
 }
 
-void Roster::set_roster_code_page_choice(const QString& code_page)
+bool Roster::set_roster_code_page_choice(const QString& code_page, QString* reason)
 {
     if (workspace_.base_path.isEmpty())
-        return;
+        return false;
+    // A code page the file does not read and write back the same in would
+    // change bytes of lines nobody edited: the choice that stands stays.
+    if (!document_->set_code_page(code_page, reason))
+        return false;
     const QString key = roster_folder_key(workspace_.base_path);
     if (code_page.isEmpty())
         workspace_.roster_code_pages.remove(key);
     else
         workspace_.roster_code_pages.set(key, code_page);
     emit workspace_.settings_changed();
-    document_->set_code_page(code_page);
     reload_tables();
+    return true;
 }
 
 bool Roster::roster_modified() const
@@ -142,18 +147,23 @@ bool Roster::roster_modified() const
 
 void Roster::set_char_display_override(const QString& rel_path, const QString& display_name)
 {
-    workspace_.char_name_overrides.set(_norm_rel(rel_path), display_name.trimmed());
+    const QString key = _norm_rel(rel_path);
+    workspace_.char_name_overrides.set(key, display_name.trimmed());
+    workspace_.char_names_given.insert(key);
     mark_changed();
 }
 
 void Roster::set_stage_display_override(const QString& rel_path, const QString& display_name)
 {
-    workspace_.stage_name_overrides.set(_norm_rel(rel_path), display_name.trimmed());
+    const QString key = _norm_rel(rel_path);
+    workspace_.stage_name_overrides.set(key, display_name.trimmed());
+    workspace_.stage_names_given.insert(key);
     mark_changed();
 }
 
 void Roster::apply_load(LoadAllResult& result)
 {
+    roster_case_variants = result.read.roster_case_variants;
     if (result.read.roster_path.isEmpty()) {
         // With no roster at all, an earlier read error is history.
         roster_read_error.reset();
@@ -255,6 +265,17 @@ bool Roster::save_roster_file(QString* error, QString* note)
         return true;
     const QString title = t(QStringLiteral("save"));
     if (!select_def_path || select_def_path->isEmpty() || !roster_loaded) {
+        // Another program may have written a roster since the last Load All:
+        // it was never read here, so it is kept as it is and read first.
+        if (const RosterFileSearch found = search_roster_file(base_path); !found.path.isEmpty()) {
+            select_def_path = found.path;
+            if (!roster_modified())
+                return true;
+            if (error)
+                *error = t(QStringLiteral("roster_kept_outside"), {{QStringLiteral("path"), QDir::toNativeSeparators(found.path)},
+                                                                   {QStringLiteral("load_all"), t(QStringLiteral("load_all"))}});
+            return false;
+        }
         const QString rel = QStringLiteral("data/select.def");
         const QString path = QDir(base_path).filePath(rel);
         const QString shown = QDir::toNativeSeparators(path);
@@ -298,6 +319,7 @@ bool Roster::save_roster_file(QString* error, QString* note)
 void Roster::forget_roster()
 {
     select_def_path.reset();
+    roster_case_variants.clear();
     roster_loaded = false;
     roster_read_error.reset();
     document_->clear();

@@ -40,6 +40,9 @@ public:
 
     // The roster file found last (none: no roster file).
     std::optional<QString> select_def_path;
+    // Files beside it whose names differ from it only in letter case (they
+    // are neither read nor written).
+    QStringList roster_case_variants;
     // True once a roster file was read in this run (see save_settings).
     bool roster_loaded = false;
     // Why the roster file found last could not be read (Save then leaves it alone).
@@ -73,8 +76,10 @@ public:
 
     // The code page the user chose for this engine's roster (empty: detected).
     QString roster_code_page_choice() const;
-    // Stores the choice (the settings file follows) and reads the lines in it.
-    void set_roster_code_page_choice(const QString& code_page);
+    // Reads the lines in that code page and stores the choice (the settings
+    // file follows). False with the reason, and nothing changes, when the
+    // file does not read and write back the same in it.
+    bool set_roster_code_page_choice(const QString& code_page, QString* reason = nullptr);
 
     // The display name of an entry: a stored name, else the one in its
     // definition file, else one made from the path.

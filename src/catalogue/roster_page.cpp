@@ -31,6 +31,7 @@
 #include <QSet>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -229,16 +230,55 @@ void RosterPage::build()
         side_layout->addWidget(code_page_label_);
         side_layout->addWidget(code_page_combo_);
         connect(code_page_combo_, &QComboBox::activated, this, [this](int index) {
-            roster_.set_roster_code_page_choice(code_page_combo_->itemData(index).toString());
+            QString reason;
+            if (!roster_.set_roster_code_page_choice(code_page_combo_->itemData(index).toString(), &reason)) {
+                // The box goes back to the code page that stands.
+                fill_code_page_combo();
+                context_.dialogs.warning(context_.window, t(QStringLiteral("roster_code_page")), reason);
+            }
         });
-        connect(&roster_, &Roster::reloaded, this, [this] { fill_code_page_combo(); });
+        connect(&roster_, &Roster::reloaded, this, [this] {
+            fill_code_page_combo();
+            show_case_variants();
+        });
     }
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 8, 4, 8);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 4, 8);
+    column->setSpacing(4);
+    if (characters()) {
+        // Another roster file whose name differs only in letter case: the
+        // engine may read that one, so the page says which one is shown.
+        case_variant_label_ = new QLabel(this);
+        case_variant_label_->setObjectName(QStringLiteral("lbl_roster_case_variant"));
+        case_variant_label_->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(FG_GRAY)));
+        case_variant_label_->setWordWrap(true);
+        case_variant_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        case_variant_label_->hide();
+        column->addWidget(case_variant_label_);
+    }
+    auto* row = new QHBoxLayout;
     row->setSpacing(4);
     row->addWidget(left, 1);
     row->addWidget(side, 0);
+    column->addLayout(row, 1);
+}
+
+void RosterPage::show_case_variants()
+{
+    if (!case_variant_label_)
+        return;
+    const QStringList& others = roster_.roster_case_variants;
+    const bool shown = !others.isEmpty() && roster_.select_def_path;
+    if (shown) {
+        QStringList native;
+        for (const QString& other : others)
+            native << QDir::toNativeSeparators(other);
+        case_variant_label_->setText(t(QStringLiteral("roster_case_variant"),
+                                       {{QStringLiteral("path"), QDir::toNativeSeparators(*roster_.select_def_path)},
+                                        {QStringLiteral("other"), native.join(QStringLiteral(", "))}}));
+    }
+    case_variant_label_->setVisible(shown);
 }
 
 void RosterPage::changeEvent(QEvent* event)
@@ -265,6 +305,7 @@ void RosterPage::relabel()
     if (code_page_label_)
         code_page_label_->setText(t(QStringLiteral("roster_code_page")));
     fill_code_page_combo();
+    show_case_variants();
 }
 
 void RosterPage::fill_code_page_combo()
@@ -275,9 +316,19 @@ void RosterPage::fill_code_page_combo()
     code_page_combo_->clear();
     const QString detected = roster_.document()->detected_code_page();
     code_page_combo_->addItem(t(QStringLiteral("roster_code_page_auto"), {{QStringLiteral("code_page"), detected}}), QString());
-    code_page_combo_->addItem(QStringLiteral("UTF-8"), QStringLiteral("UTF-8"));
-    for (const QString& name : legacy_code_page_names())
+    // A code page the file does not read and write back the same in is
+    // offered greyed, with the reason as its tooltip.
+    auto* items = qobject_cast<QStandardItemModel*>(code_page_combo_->model());
+    const RosterDocument* document = roster_.document();
+    for (const QString& name : QStringList{QStringLiteral("UTF-8")} + legacy_code_page_names()) {
         code_page_combo_->addItem(name, name);
+        const QString refusal = document->code_page_refusal(name);
+        if (!refusal.isEmpty() && items) {
+            QStandardItem* item = items->item(code_page_combo_->count() - 1);
+            item->setEnabled(false);
+            item->setToolTip(refusal);
+        }
+    }
     const int current = code_page_combo_->findData(roster_.roster_code_page_choice());
     code_page_combo_->setCurrentIndex(std::max(current, 0));
     code_page_combo_->setAccessibleName(t(QStringLiteral("roster_code_page")));
@@ -348,9 +399,19 @@ void RosterPage::edit()
             return false;
         }
         if (characters()) {
+            const QString stage = dialog->stage_text().trimmed();
+            const QString order = dialog->order_text().trimmed();
+            // Only a changed field is written, so only a changed one can be refused.
+            const QStringList now = anchor.isValid() ? rows_model->row(anchor.row()) : QStringList();
+            QString reason = roster_.document()->character_edit_refusal(stage == now.value(1) ? QString() : stage,
+                                                                        order == now.value(2) ? QString() : order);
+            if (reason.isEmpty() && anchor.isValid())
+                rows_model->set_row(anchor.row(), {name, stage, order, path}, &reason);
+            if (!reason.isEmpty()) {
+                context_.dialogs.warning(dialog, t(QStringLiteral("edit")), reason);
+                return false;
+            }
             roster_.set_char_display_override(path, name);
-            if (anchor.isValid())
-                rows_model->set_row(anchor.row(), {name, dialog->stage_text().trimmed(), dialog->order_text().trimmed(), path});
         } else {
             roster_.set_stage_display_override(path, name);
             if (anchor.isValid())
@@ -366,12 +427,18 @@ void RosterPage::delete_items()
 {
     RosterTableModel* rows_model = model();
     const std::vector<int> rows = selected_source_rows(table_);
+    // Many rows at once are more likely a slip than a choice.
+    if (rows.size() > 10
+        && !context_.dialogs.question(context_.window, t(QStringLiteral("delete")),
+                                      t(QStringLiteral("roster_delete_many"), {{QStringLiteral("count"), QString::number(rows.size())}})))
+        return;
     const int path_column = rows_model->columnCount() - 1;
     QSet<QString> dropped;
     for (int r : rows)
         dropped.insert(_norm_rel(rows_model->cell(r, path_column)));
     Workspace& ws = context_.workspace;
     drop_overrides(characters() ? ws.char_name_overrides : ws.stage_name_overrides, dropped);
+    (characters() ? ws.char_names_given : ws.stage_names_given).subtract(dropped);
     rows_model->remove_rows(rows);
     emit ws.settings_changed();
 }

@@ -74,6 +74,8 @@ private:
     void build();
     void relabel();
     void fill_code_page_combo();
+    // Names the roster files beside the shown one that differ only in letter case.
+    void show_case_variants();
     bool is(RosterSection section) const { return setup_.section == section; }
     bool characters() const { return is(RosterSection::Characters); }
     RosterTableModel* model() const;
@@ -86,6 +88,7 @@ private:
     RosterButtonList buttons_;
     QLabel* code_page_label_ = nullptr;
     QComboBox* code_page_combo_ = nullptr;
+    QLabel* case_variant_label_ = nullptr;
 };
 
 } // namespace taviro

@@ -264,14 +264,16 @@ void RosterTableModel::append_rows(std::vector<QStringList> rows, const Describe
     find_duplicates(true);
 }
 
-void RosterTableModel::set_row(int r, const QStringList& cells)
+bool RosterTableModel::set_row(int r, const QStringList& cells, QString* reason)
 {
     if (r < 0 || r >= rowCount())
-        return;
+        return false;
+    // A refused stage or order leaves the whole row as it was, name included.
+    if (section_ == RosterSection::Characters && !document_->set_character(r, cells.value(1), cells.value(2), reason))
+        return false;
     infos_[size_t(r)].name = cells.value(0);
-    if (section_ == RosterSection::Characters)
-        document_->set_character(r, cells.value(1), cells.value(2));
     emit dataChanged(index(r, 0), index(r, columns() - 1));
+    return true;
 }
 
 void RosterTableModel::set_rows(std::vector<QStringList> rows)

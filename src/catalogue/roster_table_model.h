@@ -64,8 +64,10 @@ public:
     // rows go into the line); the Name cell becomes the row's name.
     void append_row(const QStringList& cells);
     void append_rows(std::vector<QStringList> rows, const Describe& once = {});
-    // Sets the name and, for characters, the stage and order of a row.
-    void set_row(int r, const QStringList& cells);
+    // Sets the name and, for characters, the stage and order of a row. False
+    // (nothing changes; `reason` says why) when the roster refuses the stage
+    // or order.
+    bool set_row(int r, const QStringList& cells, QString* reason = nullptr);
     // Removes every entry, then appends the rows.
     void set_rows(std::vector<QStringList> rows);
     // Puts the rows into a new order (order[k]: the row that comes k-th);

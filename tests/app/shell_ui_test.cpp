@@ -232,7 +232,9 @@ private slots:
         const QByteArray nl = taviro::NEWLINE;
         const QByteArray expected = "[General]" + nl + "TaviroFolder = " + app.ws->base_path.toUtf8() + nl + "Language = en" + nl + nl
             + "[ScreenPack]" + nl + "Current = data/system.def" + nl + "Default = " + nl + "LifeBar = data/fight.def" + nl + nl
-            + "[CharacterNames]" + nl + nl + "[StageNames]" + nl + "stages/dojo.def = Dojo" + nl + nl;
+            + "[CharacterNames]" + nl + nl + "[StageNames]" + nl + "stages/dojo.def = Dojo" + nl + nl
+            // A file without the record of given names counts every stored name as given.
+            + "[GivenNames]" + nl + "stage:stages/dojo.def = 1" + nl + nl;
         QCOMPARE(f.engine_dir.read("configurator/Taviro_Configurator.ini"), expected);
     }
 
