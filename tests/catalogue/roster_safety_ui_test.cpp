@@ -6,6 +6,7 @@
 
 #include "catalogue/roster_page.h"
 #include "catalogue/roster_table_model.h"
+#include "common/text_codec.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -189,8 +190,8 @@ private slots:
         QCOMPARE(f.dialogs.single().kind, QString("error"));
         QVERIFY(f.dialogs.single().text.contains(QDir::toNativeSeparators(f.engine_dir.file("data/Select.def"))));
         QCOMPARE(f.engine_dir.read("data/Select.def"), theirs);
-        QVERIFY(!f.engine_dir.exists("data/select.def"));
-        QVERIFY(!f.engine_dir.exists("data/Select.def.bak"));
+        // Neither a second roster nor a backup beside the one another program wrote.
+        QCOMPARE(QDir(f.engine_dir.file("data")).entryList(QDir::Files), QStringList({"Select.def"}));
 
         // Load All reads it; the next Save writes the edits into it.
         f.dialogs.clear();
@@ -224,6 +225,9 @@ private slots:
         QFile::remove(f.engine_dir.file("data/select.def"));
         for (const QString& file : files)
             f.engine_dir.write(file, file == read ? JOSE_ROSTER : QByteArray("[Characters]\nother\n"));
+        // Where the file system ignores letter case, the two names are one file.
+        if (QDir(f.engine_dir.file("data")).entryList(QDir::Files).size() < files.size())
+            named.clear();
         TaviroConfigurator& app = f.start();
         QCOMPARE(app.ws->roster->char_model()->rowCount(), 2);
         auto* label = f.find<QLabel>("lbl_roster_case_variant");
@@ -265,7 +269,7 @@ private slots:
             confirm_edit(open_dialog(f), "Mine", "random", "1");
         }
         // Block braces are no entries: no name of theirs is stored.
-        QVERIFY(settings_text(f).contains("[CharacterNames]\n"));
+        QVERIFY(settings_text(f).contains(QStringLiteral("[CharacterNames]") + QString::fromLatin1(taviro::NEWLINE)));
         QVERIFY(!settings_text(f).contains("slot"));
         QVERIFY(!settings_text(f).contains("}"));
 
