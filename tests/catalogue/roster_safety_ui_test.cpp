@@ -286,7 +286,8 @@ private slots:
         f.dialogs.open_files_answers.push_back({f.engine_dir.file("chars/lina/lina.def")});
         f.find<taviro::RosterPage>("page_Characters")->add_character();
         QCOMPARE(again.ws->roster->char_model()->cell(2, 0), QString("Lina Two"));
-        QVERIFY(settings_text(f).endsWith("[GivenNames]\n\n"));
+        const QString newline = QString::fromLatin1(taviro::NEWLINE);
+        QVERIFY(settings_text(f).endsWith(QStringLiteral("[GivenNames]") + newline + newline));
     }
 
     void deleting_more_than_ten_rows_asks_first_data()
