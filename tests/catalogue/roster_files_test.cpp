@@ -22,10 +22,7 @@ constexpr auto CHARS = RosterSection::Characters;
 
 QByteArray encoding_fixture(const QString& name)
 {
-    QFile f(taviro_test::fixture(QStringLiteral("catalogue/encodings/") + name));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return f.readAll();
+    return taviro_test::read_fixture(QStringLiteral("catalogue/encodings/") + name);
 }
 
 LoadPrefetch load(const QString& folder, const OrderedStringMap& char_names = {})

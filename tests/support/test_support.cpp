@@ -129,4 +129,12 @@ QString fixture(const QString& rel)
     return QDir(QStringLiteral(TAVIRO_FIXTURES)).filePath(rel);
 }
 
+QByteArray read_fixture(const QString& rel)
+{
+    QFile f(fixture(rel));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(rel));
+    return f.readAll();
+}
+
 } // namespace taviro_test

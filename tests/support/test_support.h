@@ -54,6 +54,8 @@ std::vector<Launch> read_launches(const QString& engine_folder);
 bool wait_for_launches(const QString& engine_folder, int count, int timeout_ms = 10000);
 
 QString fixture(const QString& rel);
+// The bytes of a fixture file (the test stops when it is missing).
+QByteArray read_fixture(const QString& rel);
 
 // The engine executable's name as install_stand_in() names it by default.
 inline const QString ENGINE_EXE = QString::fromLatin1(taviro::platform::NATIVE_ENGINE_EXECUTABLE);
