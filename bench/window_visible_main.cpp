@@ -1,0 +1,298 @@
+// The start-up a player sees, measured from outside: the time from starting
+// a program until its window is mapped on the X server (what a window
+// manager or `xdotool search --onlyvisible` sees), for a bare Qt window and
+// for the configurator in each engine folder given. For the configurator also
+// the time until its start-up reading has written the settings file, and for
+// both the peak resident memory (the child's ru_maxrss).
+//
+// Usage (an X server in DISPLAY, e.g. Xvfb):
+//   window_visible [--runs N] CONFIGURATOR BARE_WINDOW ENGINE_FOLDER...
+// Programs take turns run by run, so a busy machine slows all alike; each
+// figure is the median with the least and the most.
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const char SETTINGS_FILE[] = "Taviro_Configurator.ini";
+const int LIMIT_MS = 60000;
+
+double ms_since(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Run {
+    double visible_ms = -1;
+    double written_ms = -1; // the configurator only
+    double peak_mb = -1;
+};
+
+class XWatch {
+public:
+    XWatch()
+    {
+        int screen_number = 0;
+        c_ = xcb_connect(nullptr, &screen_number);
+        if (xcb_connection_has_error(c_))
+            return;
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
+        for (int i = 0; i < screen_number; ++i)
+            xcb_screen_next(&it);
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, it.data->root, XCB_CW_EVENT_MASK, &mask);
+        const char name[] = "_NET_WM_PID";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof name - 1, name), nullptr);
+        if (atom) {
+            pid_atom_ = atom->atom;
+            free(atom);
+        }
+        xcb_flush(c_);
+        ok_ = true;
+    }
+    ~XWatch()
+    {
+        if (c_)
+            xcb_disconnect(c_);
+    }
+    bool ok() const { return ok_; }
+
+    // Drops what earlier programs left in the queue.
+    void drain()
+    {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_))
+            free(e);
+    }
+
+    // Waits for a top-level window of `pid` to be mapped.
+    bool wait_for_map(pid_t pid, Clock::time_point start)
+    {
+        const int fd = xcb_get_file_descriptor(c_);
+        while (ms_since(start) < LIMIT_MS) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                const bool mine = (e->response_type & 0x7f) == XCB_MAP_NOTIFY && belongs_to(reinterpret_cast<xcb_map_notify_event_t*>(e), pid);
+                free(e);
+                if (mine)
+                    return true;
+            }
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, 100);
+            if (xcb_connection_has_error(c_))
+                return false;
+        }
+        return false;
+    }
+
+private:
+    bool belongs_to(const xcb_map_notify_event_t* map, pid_t pid)
+    {
+        if (map->override_redirect)
+            return false; // menus, tooltips, completer lists
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, map->window, pid_atom_, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        bool mine = true; // a window without the property is taken as the child's
+        if (reply && xcb_get_property_value_length(reply) == 4)
+            mine = *static_cast<uint32_t*>(xcb_get_property_value(reply)) == uint32_t(pid);
+        free(reply);
+        return mine;
+    }
+
+    xcb_connection_t* c_ = nullptr;
+    xcb_atom_t pid_atom_ = XCB_ATOM_NONE;
+    bool ok_ = false;
+};
+
+// Waits until `file` exists; the program writes it to a temporary name and
+// renames it into place.
+bool wait_for_file(const fs::path& file, Clock::time_point start)
+{
+    const int fd = inotify_init1(IN_CLOEXEC);
+    if (fd >= 0)
+        inotify_add_watch(fd, file.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    bool found = false;
+    while (!(found = fs::exists(file)) && ms_since(start) < LIMIT_MS) {
+        pollfd p{fd, POLLIN, 0};
+        if (fd >= 0 && ::poll(&p, 1, 100) > 0) {
+            alignas(inotify_event) char events[4096];
+            (void)::read(fd, events, sizeof events);
+        } else if (fd < 0) {
+            ::usleep(1000);
+        }
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return found;
+}
+
+std::optional<Run> run_once(XWatch& x, const std::string& program, const fs::path& settings_file, int linger_ms)
+{
+    x.drain();
+    std::vector<std::string> env_strings;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
+            env_strings.emplace_back(*e);
+    env_strings.emplace_back("QT_QPA_PLATFORM=xcb");
+    std::vector<char*> envp;
+    for (std::string& s : env_strings)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::string arg0 = program;
+    char* argv[] = {arg0.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return std::nullopt;
+
+    Run run;
+    bool ok = x.wait_for_map(pid, start);
+    run.visible_ms = ms_since(start);
+    if (ok && !settings_file.empty()) {
+        ok = wait_for_file(settings_file, start);
+        run.written_ms = ms_since(start);
+    }
+    if (ok && linger_ms > 0)
+        ::usleep(linger_ms * 1000);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    run.peak_mb = usage.ru_maxrss / 1024.0;
+    if (!ok)
+        return std::nullopt;
+    return run;
+}
+
+struct Stats {
+    double median = -1, min = -1, max = -1;
+};
+
+Stats stats_of(std::vector<double> v)
+{
+    if (v.empty())
+        return {};
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
+}
+
+std::string show(const Stats& s, const char* unit)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f %s (%.0f-%.0f)", s.median, unit, s.min, s.max);
+    return text;
+}
+
+// The configurator looks for its engine in the folder above its own: a copy
+// goes into each engine folder, with no settings file (a first start).
+std::optional<std::string> place_copy(const fs::path& configurator, const fs::path& engine, fs::path* settings)
+{
+    const fs::path folder = engine / "configurator_visible";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path copy = folder / configurator.filename();
+    fs::copy_file(configurator, copy, fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        return std::nullopt;
+    *settings = folder / SETTINGS_FILE;
+    return copy.string();
+}
+
+struct Subject {
+    std::string label;
+    std::string program;
+    fs::path settings; // empty for the bare window
+    std::vector<double> visible, written, peak;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = 7;
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--runs") == 0) {
+        runs = std::max(1, std::atoi(argv[2]));
+        first = 3;
+    }
+    if (argc - first < 3) {
+        std::fprintf(stderr, "usage: %s [--runs N] CONFIGURATOR BARE_WINDOW ENGINE_FOLDER...\n", argv[0]);
+        return 2;
+    }
+    XWatch x;
+    if (!x.ok()) {
+        std::fprintf(stderr, "no X server (set DISPLAY, e.g. run under Xvfb)\n");
+        return 2;
+    }
+    const fs::path configurator = fs::absolute(argv[first]);
+    std::vector<Subject> subjects;
+    subjects.push_back({"a bare Qt window", fs::absolute(argv[first + 1]).string(), {}, {}, {}, {}});
+    for (int i = first + 2; i < argc; ++i) {
+        Subject s;
+        s.label = fs::path(argv[i]).filename().string();
+        const auto copy = place_copy(configurator, fs::absolute(argv[i]), &s.settings);
+        if (!copy) {
+            std::fprintf(stderr, "cannot copy the configurator into %s\n", argv[i]);
+            return 1;
+        }
+        s.program = *copy;
+        subjects.push_back(s);
+    }
+
+    for (int r = 0; r < runs; ++r) {
+        for (Subject& s : subjects) {
+            std::error_code ec;
+            if (!s.settings.empty())
+                fs::remove(s.settings, ec);
+            const auto run = run_once(x, s.program, s.settings, s.settings.empty() ? 200 : 0);
+            if (!run) {
+                std::fprintf(stderr, "%s: no window or no settings file within a minute\n", s.label.c_str());
+                return 1;
+            }
+            s.visible.push_back(run->visible_ms);
+            if (run->written_ms >= 0)
+                s.written.push_back(run->written_ms);
+            s.peak.push_back(run->peak_mb);
+        }
+    }
+
+    const double bare = stats_of(subjects.front().visible).median;
+    std::printf("Window visible, from outside (%d runs each, median (min-max)):\n\n", runs);
+    std::printf("| | window visible | x bare window | start-up reading written | peak memory |\n|---|---|---|---|---|\n");
+    for (const Subject& s : subjects) {
+        const Stats v = stats_of(s.visible);
+        std::printf("| %s | %s | %.2fx | %s | %s |\n", s.label.c_str(), show(v, "ms").c_str(), v.median / bare,
+                    s.written.empty() ? "-" : show(stats_of(s.written), "ms").c_str(), show(stats_of(s.peak), "MB").c_str());
+    }
+    return 0;
+}
