@@ -1,12 +1,109 @@
 #include "app/typed_text_widgets.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QWindow>
 
 namespace taviro {
+
+namespace {
+
+// A popup closes on a press outside it and swallows that press: the field
+// clicked next to it would not get the focus, and the keys typed next would
+// still go to the box the popup belongs to. This filter closes the popup and
+// hands the press on to whatever lies under the pointer, as if no popup had
+// been open. The popup is marked so that the platform does not hand the same
+// press on a second time.
+class ClickThroughPopup : public QObject {
+public:
+    ClickThroughPopup(QWidget* popup, QWidget* owner)
+        : QObject(popup)
+        , popup_(popup)
+        , owner_(owner)
+    {
+        popup->setAttribute(Qt::WA_NoMouseReplay);
+        look_first();
+    }
+
+    // The completer installs its own filter again whenever its model is set;
+    // this one has to see the press before it.
+    void look_first()
+    {
+        popup_->removeEventFilter(this);
+        popup_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        auto* popup = static_cast<QWidget*>(watched);
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QPoint global = press->globalPosition().toPoint();
+        if (!popup->isVisible() || popup->rect().contains(popup->mapFromGlobal(global)))
+            return false;
+        popup->hide();
+        QWidget* target = QApplication::widgetAt(global);
+        if (!target && owner_) {
+            // The screen may not know a window larger than itself.
+            QWidget* window = owner_->window();
+            if (window->isVisible() && window->geometry().contains(global)) {
+                const QPoint inside = window->mapFromGlobal(global);
+                target = window->childAt(inside);
+                if (!target)
+                    target = window;
+            }
+        }
+        if (!target || target->window() == popup->window())
+            return true;
+        QWidget* top = target->window();
+        // A modal window elsewhere keeps the press from the windows it blocks.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top && !modal->isAncestorOf(top))
+            return true;
+        QWindow* handle = top->windowHandle();
+        if (!handle)
+            return true;
+        if (!top->isActiveWindow())
+            top->activateWindow();
+        const QPointF local = handle->mapFromGlobal(press->globalPosition());
+        // Sent at once (no nested event loop waits on this popup), so the
+        // button's release that follows finds the press already delivered.
+        QMouseEvent again(QEvent::MouseButtonPress, local, local, press->globalPosition(), press->button(), press->buttons(),
+                          press->modifiers(), press->pointingDevice());
+        QCoreApplication::sendEvent(handle, &again);
+        return true;
+    }
+
+private:
+    QWidget* popup_;
+    QPointer<QWidget> owner_;
+};
+
+QString value_at(const QComboBox* box, int index)
+{
+    const QVariant value = box->itemData(index, Qt::UserRole);
+    return value.isValid() ? value.toString() : box->itemText(index);
+}
+
+// The entry whose text is shown, or -1 when the text is typed.
+int shown_entry(const QComboBox* box)
+{
+    const QString text = box->currentText();
+    const int current = box->currentIndex();
+    if (current >= 0 && box->itemText(current) == text)
+        return current;
+    return box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+} // namespace
 
 void offer_entries_in_popup(QComboBox* box, Qt::MatchFlags filter)
 {
@@ -29,11 +126,14 @@ void offer_entries_in_popup(QComboBox* box, Qt::MatchFlags filter)
     completer->setMaxVisibleItems(15);
     if (auto* list = qobject_cast<QListView*>(completer->popup()))
         list->setUniformItemSizes(true); // thousands of characters
+    auto* click_through = new ClickThroughPopup(completer->popup(), box);
     completer->setWidget(edit);
-    QObject::connect(edit, &QLineEdit::textEdited, completer, [box, completer](const QString& text) {
+    QObject::connect(edit, &QLineEdit::textEdited, completer, [box, completer, click_through](const QString& text) {
         // The box's list may have been replaced since (a shared model, a refill).
-        if (completer->model() != box->model())
+        if (completer->model() != box->model()) {
             completer->setModel(box->model());
+            click_through->look_first();
+        }
         completer->setCompletionColumn(box->modelColumn());
         if (text.isEmpty()) {
             completer->popup()->hide();
@@ -50,5 +150,55 @@ void offer_entries_in_popup(QComboBox* box, Qt::MatchFlags filter)
         edit->setCursorPosition(entry.size());
     });
 }
+
+QString chosen_value(const QComboBox* box)
+{
+    const int entry = shown_entry(box);
+    return entry >= 0 ? value_at(box, entry) : box->currentText();
+}
+
+void show_value(QComboBox* box, const QString& value)
+{
+    int index = box->findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0)
+        index = box->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        box->setCurrentIndex(index);
+        if (box->isEditable())
+            box->setEditText(box->itemText(index));
+    } else if (box->isEditable()) {
+        box->setEditText(value);
+    }
+}
+
+namespace detail {
+
+ShownChoice shown_choice(const QComboBox* box)
+{
+    const int entry = shown_entry(box);
+    return {entry >= 0, box->currentText(), entry >= 0 ? value_at(box, entry) : QString()};
+}
+
+void restore_choice(QComboBox* box, const ShownChoice& shown)
+{
+    const QSignalBlocker block(box);
+    if (shown.entry) {
+        // The same text with the same value first (two entries may share a
+        // value), else the entry of that value under its new text.
+        int index = box->findText(shown.text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index < 0 || value_at(box, index) != shown.value)
+            index = box->findData(shown.value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0) {
+            box->setCurrentIndex(index);
+            if (box->isEditable())
+                box->setEditText(box->itemText(index));
+            return;
+        }
+    }
+    if (box->isEditable())
+        box->setEditText(shown.text);
+}
+
+} // namespace detail
 
 } // namespace taviro

@@ -388,7 +388,7 @@ void RosterPage::edit()
     while (cells.size() < cell_count)
         cells << QString();
     auto* dialog = new RosterEditDialog(context_.window, characters() ? RosterEditDialog::Kind::Character : RosterEditDialog::Kind::Stage,
-                                        cells);
+                                        cells, context_.workspace.stage_choices, context_.workspace.base_path);
     // Follows the row if rows above it come or go while the dialog is open.
     const QPersistentModelIndex anchor(rows_model->index(rows.front(), 0));
     const QString path = cells[cell_count - 1];

@@ -192,6 +192,15 @@ const TextList& english_texts()
         {"roster_field_unencodable", "The roster is written in {code_page}, which cannot hold: {text}"},
         {"roster_case_variant", "{path} is read; {other} differs from it only in letter case and is left alone."},
         {"roster_delete_many", "Remove {count} rows from the roster?"},
+        // Roster edit fields and Quick Versus boxes showing engine words
+        {"edit_character_hint", "Name is the display name, kept in the configurator's settings. Stage and Order are written into this character's line in select.def. Path is never changed."},
+        {"roster_order_whole_number", "Order must be a whole number from 1, or left empty."},
+        {"stage_random", "random"},
+        {"team_mode_single", "Single"},
+        {"team_mode_simul", "Simul"},
+        {"team_mode_tag", "Tag"},
+        {"team_mode_turns", "Turns"},
+        {"color_auto", "auto"},
     };
     return texts;
 }

@@ -190,6 +190,15 @@ TextList overlay_es()
         {"roster_field_unencodable", "El roster está escrito en {code_page}, que no puede contener: {text}"},
         {"roster_case_variant", "Se lee {path}; {other} solo se diferencia en mayúsculas y minúsculas y no se toca."},
         {"roster_delete_many", "¿Quitar {count} filas del roster?"},
+        // Roster edit fields and Quick Versus boxes showing engine words
+        {"edit_character_hint", "Nombre es el nombre que se muestra y se guarda en los ajustes del configurador. Escenario y Orden se escriben en la línea de este personaje en select.def. La ruta nunca cambia."},
+        {"roster_order_whole_number", "El orden debe ser un número entero desde 1, o quedar vacío."},
+        {"stage_random", "aleatorio"},
+        {"team_mode_single", "Individual"},
+        {"team_mode_simul", "Simultáneo"},
+        {"team_mode_tag", "Relevos"},
+        {"team_mode_turns", "Por turnos"},
+        {"color_auto", "auto"},
     };
 }
 

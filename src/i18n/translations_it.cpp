@@ -190,6 +190,15 @@ TextList overlay_it()
         {"roster_field_unencodable", "Il roster è scritto in {code_page}, che non può contenere: {text}"},
         {"roster_case_variant", "Viene letto {path}; {other} differisce solo per maiuscole e minuscole e non viene toccato."},
         {"roster_delete_many", "Rimuovere {count} righe dal roster?"},
+        // Roster edit fields and Quick Versus boxes showing engine words
+        {"edit_character_hint", "Nome è il nome mostrato, salvato nelle impostazioni del configuratore. Scenario e Ordine vengono scritti nella riga di questo personaggio in select.def. Il percorso non cambia mai."},
+        {"roster_order_whole_number", "L'ordine deve essere un numero intero da 1 in su, oppure vuoto."},
+        {"stage_random", "casuale"},
+        {"team_mode_single", "Singolo"},
+        {"team_mode_simul", "Simultaneo"},
+        {"team_mode_tag", "Tag"},
+        {"team_mode_turns", "A turni"},
+        {"color_auto", "auto"},
     };
 }
 

@@ -190,6 +190,15 @@ TextList overlay_ja()
         {"roster_field_unencodable", "ロスターは {code_page} で書かれており、次の文字を保存できません: {text}"},
         {"roster_case_variant", "{path} を読み込みます。{other} は大文字と小文字だけが異なるファイルで、変更しません。"},
         {"roster_delete_many", "ロスターから {count} 行を削除しますか？"},
+        // Roster edit fields and Quick Versus boxes showing engine words
+        {"edit_character_hint", "名前は表示名で、設定ファイルに保存されます。ステージと順番は select.def のこのキャラクターの行に書き込まれます。パスは変更されません。"},
+        {"roster_order_whole_number", "順番は 1 以上の整数にするか、空欄にしてください。"},
+        {"stage_random", "ランダム"},
+        {"team_mode_single", "シングル"},
+        {"team_mode_simul", "同時対戦"},
+        {"team_mode_tag", "タッグ"},
+        {"team_mode_turns", "勝ち抜き"},
+        {"color_auto", "自動"},
     };
 }
 

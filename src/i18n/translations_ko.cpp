@@ -190,6 +190,15 @@ TextList overlay_ko()
         {"roster_field_unencodable", "로스터는 {code_page} 인코딩이라 다음을 담을 수 없습니다: {text}"},
         {"roster_case_variant", "{path} 파일을 읽습니다. {other} 파일은 대소문자만 다르며 건드리지 않습니다."},
         {"roster_delete_many", "로스터에서 {count}개 행을 삭제할까요?"},
+        // Roster edit fields and Quick Versus boxes showing engine words
+        {"edit_character_hint", "이름은 표시 이름이며 구성 도구 설정에 저장됩니다. 스테이지와 순서는 select.def의 이 캐릭터 줄에 기록됩니다. 경로는 바뀌지 않습니다."},
+        {"roster_order_whole_number", "순서는 1 이상의 정수이거나 비워 두어야 합니다."},
+        {"stage_random", "랜덤"},
+        {"team_mode_single", "싱글"},
+        {"team_mode_simul", "동시 대전"},
+        {"team_mode_tag", "태그"},
+        {"team_mode_turns", "교대전"},
+        {"color_auto", "자동"},
     };
 }
 

@@ -190,6 +190,15 @@ TextList overlay_pt_br()
         {"roster_field_unencodable", "O roster está gravado em {code_page}, que não comporta: {text}"},
         {"roster_case_variant", "{path} é lido; {other} difere apenas em maiúsculas e minúsculas e não é alterado."},
         {"roster_delete_many", "Remover {count} linhas do roster?"},
+        // Roster edit fields and Quick Versus boxes showing engine words
+        {"edit_character_hint", "Nome é o nome exibido, salvo nas configurações do configurador. Cenário e Ordem são gravados na linha deste personagem em select.def. O caminho nunca muda."},
+        {"roster_order_whole_number", "A ordem precisa ser um número inteiro a partir de 1, ou ficar vazia."},
+        {"stage_random", "aleatório"},
+        {"team_mode_single", "Individual"},
+        {"team_mode_simul", "Simultâneo"},
+        {"team_mode_tag", "Tag"},
+        {"team_mode_turns", "Por turnos"},
+        {"color_auto", "auto"},
     };
 }
 

@@ -190,6 +190,15 @@ TextList overlay_ru()
         {"roster_field_unencodable", "Ростер записан в {code_page}, где нельзя сохранить: {text}"},
         {"roster_case_variant", "Читается {path}; {other} отличается от него только регистром букв и не изменяется."},
         {"roster_delete_many", "Удалить из ростера строк: {count}?"},
+        // Roster edit fields and Quick Versus boxes showing engine words
+        {"edit_character_hint", "Имя — отображаемое имя, оно хранится в настройках конфигуратора. Арена и порядок записываются в строку этого персонажа в select.def. Путь никогда не меняется."},
+        {"roster_order_whole_number", "Порядок — целое число от 1 или пустое поле."},
+        {"stage_random", "случайная"},
+        {"team_mode_single", "Одиночный"},
+        {"team_mode_simul", "Совместный"},
+        {"team_mode_tag", "Тэг"},
+        {"team_mode_turns", "Поочерёдный"},
+        {"color_auto", "авто"},
     };
 }
 

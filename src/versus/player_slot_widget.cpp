@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,10 +162,13 @@ PlayerSlot::PlayerSlot(int player, bool optional, const QString& background, QSt
     power = new FreeSpinBox(0, 99900, 100, 3000, this);
     power->setObjectName(id + QStringLiteral("_power"));
     color_lbl = caption(this, id + QStringLiteral("_color_lbl"), 8);
-    QStringList colors{QStringLiteral("auto")};
+    QStringList colors;
     for (int i = 1; i <= 9; ++i)
         colors << QString::number(i);
     color = combo_box(this, id + QStringLiteral("_color"), true, 5, colors);
+    // "auto" (no palette option) is shown in the interface language.
+    color->insertItem(0, t(QStringLiteral("color_auto")), QStringLiteral("auto"));
+    color->setCurrentIndex(0);
     cpu_chk = new QCheckBox(this);
     cpu_chk->setObjectName(id + QStringLiteral("_cpu"));
     cpu_chk->setStyleSheet(font_css(9));
@@ -185,6 +189,20 @@ PlayerSlot::PlayerSlot(int player, bool optional, const QString& background, QSt
 
     set_enabled_flag(!optional_);
     relabel();
+
+    if (optional_) {
+        // A character chosen for a slot that is off turns it on: the player
+        // is meant to take part (typed, picked from the list or from the
+        // popup of matching names).
+        const auto chosen = [this] {
+            if (!combo->currentText().trimmed().isEmpty())
+                set_enabled_flag(true);
+        };
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, chosen);
+        connect(combo, &QComboBox::activated, this, chosen);
+        if (auto* popup = combo->findChild<QCompleter*>(QStringLiteral("entry_popup"), Qt::FindDirectChildrenOnly))
+            connect(popup, qOverload<const QString&>(&QCompleter::activated), this, chosen);
+    }
 }
 
 bool PlayerSlot::enabled_flag() const
@@ -202,7 +220,7 @@ QString PlayerSlot::char_var() const { return combo->currentText(); }
 void PlayerSlot::set_char_var(const QString& text) { combo->setEditText(text); }
 QString PlayerSlot::life_var() const { return life->text(); }
 QString PlayerSlot::power_var() const { return power->text(); }
-QString PlayerSlot::color_var() const { return color->currentText(); }
+QString PlayerSlot::color_var() const { return chosen_value(color); }
 bool PlayerSlot::computer() const { return cpu_chk->isChecked(); }
 
 void PlayerSlot::reset(const QString& placeholder)
@@ -210,7 +228,7 @@ void PlayerSlot::reset(const QString& placeholder)
     set_char_var(placeholder);
     life->set_value(1000);
     power->set_value(3000);
-    color->setEditText(QStringLiteral("auto"));
+    show_value(color, QStringLiteral("auto"));
     cpu_chk->setChecked(false);
     set_enabled_flag(false);
 }
@@ -221,6 +239,7 @@ void PlayerSlot::relabel()
     life_lbl->setText(t(QStringLiteral("life")));
     power_lbl->setText(t(QStringLiteral("power")));
     color_lbl->setText(t(QStringLiteral("color")));
+    keep_choice(color, [this] { color->setItemText(0, t(QStringLiteral("color_auto"))); });
     cpu_chk->setText(t(QStringLiteral("cpu")));
     combo->setAccessibleName(id + QLatin1Char(' ') + t(QStringLiteral("character")));
     life->setAccessibleName(id + QLatin1Char(' ') + t(QStringLiteral("life")));

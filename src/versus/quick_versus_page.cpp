@@ -5,7 +5,10 @@
 #include "app/engine_launcher.h"
 #include "app/palette.h"
 #include "app/resize_watcher_widget.h"
+#include "app/typed_text_widgets.h"
 #include "app/workspace.h"
+#include "catalogue/choice_list_model.h"
+#include "catalogue/stage_choice_widgets.h"
 #include "i18n/netplay_guides.h"
 #include "i18n/translations.h"
 #include "versus/music_selector.h"
@@ -24,7 +27,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
-#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace taviro {
@@ -35,6 +37,10 @@ namespace {
 
 // Slot index -> player number: team 1 holds 1, 3, 5, 7 and team 2 2, 4, 6, 8.
 constexpr int SLOT_PLAYERS[8] = {1, 3, 5, 7, 2, 4, 6, 8};
+
+// The team modes as the engine names them, and the keys of their texts.
+constexpr std::pair<const char*, const char*> TEAM_MODES[] = {
+    {"Single", "team_mode_single"}, {"Simul", "team_mode_simul"}, {"Tag", "team_mode_tag"}, {"Turns", "team_mode_turns"}};
 
 } // namespace
 
@@ -120,8 +126,9 @@ void QuickVersusPage::build()
     lbl_diff_ = caption(panel, QStringLiteral("lbl_diff"), 9);
     lbl_rounds_ = caption(panel, QStringLiteral("lbl_rounds"), 9);
     lbl_time_ = caption(panel, QStringLiteral("lbl_time"), 9);
-    team_mode_combo_ = combo_box(panel, QStringLiteral("team_mode_combo"), false, 12,
-                                 {QStringLiteral("Single"), QStringLiteral("Simul"), QStringLiteral("Tag"), QStringLiteral("Turns")});
+    team_mode_combo_ = combo_box(panel, QStringLiteral("team_mode_combo"), false, 12, {});
+    for (const auto& [mode, key] : TEAM_MODES)
+        team_mode_combo_->addItem(t(QLatin1String(key)), QString::fromLatin1(mode));
     diff_spin_ = new FreeSpinBox(1, 8, 1, 4, panel);
     diff_spin_->setObjectName(QStringLiteral("diff_spin"));
     diff_spin_->set_width_chars(5);
@@ -190,10 +197,12 @@ void QuickVersusPage::build()
     stage->setSpacing(3);
     lbl_stage_ = caption(panel, QStringLiteral("lbl_stage"), 9);
     stage_combo_ = combo_box(panel, QStringLiteral("stage_combo"), true, 28, {});
-    // A plain string list model: refilling it costs far less than clearing
-    // and adding items one by one.
-    stage_list_ = new QStringListModel(stage_combo_);
+    // A plain list model: refilling it costs far less than clearing and
+    // adding items one by one. Entries show their text and keep the engine's
+    // word ("random", a path) as their value.
+    stage_list_ = new ChoiceListModel(stage_combo_);
     stage_combo_->setModel(stage_list_);
+    elide_stage_paths(stage_combo_);
     stage_combo_->setMinimumWidth(char_width(stage_combo_, 12));
     stage_combo_->setEditText(QString());
     auto* stage_buttons = new QHBoxLayout();
@@ -260,7 +269,9 @@ void QuickVersusPage::connect_controls()
     connect(team_mode_combo_, &QComboBox::currentIndexChanged, this, [this](int) { on_team_mode_change(); });
     connect(btn_music_browse_, &QPushButton::clicked, this, [this] { browse_music(); });
     connect(stage_combo_, &QComboBox::activated, this, [this](int) { on_stage_selected_for_music(); });
-    connect(btn_random_, &QPushButton::clicked, this, [this] { stage_combo_->setEditText(QStringLiteral("random")); });
+    connect(btn_random_, &QPushButton::clicked, this, [this] { show_value(stage_combo_, QStringLiteral("random")); });
+    // The whole entry, where the box is too narrow for it.
+    connect(stage_combo_, &QComboBox::currentTextChanged, stage_combo_, [this](const QString& text) { stage_combo_->setToolTip(text); });
     connect(btn_preview_, &QPushButton::clicked, this, [this] { preview_stage(); });
     connect(btn_start_, &QPushButton::clicked, this, [this] { start_match(); });
     connect(btn_new_match_, &QPushButton::clicked, this, [this] { new_match(); });
@@ -296,7 +307,7 @@ void QuickVersusPage::new_match()
     {
         // The layout rule runs once, below, whether or not the mode changed.
         const QSignalBlocker block(team_mode_combo_);
-        team_mode_combo_->setCurrentText(QStringLiteral("Single"));
+        show_value(team_mode_combo_, QStringLiteral("Single"));
     }
     on_team_mode_change();
     stage_combo_->setEditText(QString());
@@ -309,14 +320,8 @@ void QuickVersusPage::new_match()
 
 void QuickVersusPage::refresh_stage_choices()
 {
-    const QSignalBlocker block(stage_combo_);
-    const QString text = stage_combo_->currentText();
-    stage_list_->setStringList(context_.workspace.stage_choices);
-    const int index = stage_combo_->findText(text);
-    if (index >= 0)
-        stage_combo_->setCurrentIndex(index);
-    else
-        stage_combo_->setEditText(text);
+    keep_choice(stage_combo_, [this] { stage_list_->set_choices(stage_choice_entries(context_.workspace.stage_choices)); });
+    stage_combo_->setToolTip(stage_combo_->currentText());
 }
 
 void QuickVersusPage::changeEvent(QEvent* event)
@@ -346,6 +351,11 @@ void QuickVersusPage::relabel()
     };
     for (const auto& [button, key] : buttons)
         button->setText(t(QLatin1String(key)));
+    keep_choice(team_mode_combo_, [this] {
+        for (int i = 0; i < team_mode_combo_->count(); ++i)
+            team_mode_combo_->setItemText(i, t(QLatin1String(TEAM_MODES[i].second)));
+    });
+    refresh_stage_choices();
     show_engine_state();
     for (PlayerSlot* slot : p_slots_)
         slot->relabel();
@@ -385,8 +395,8 @@ void QuickVersusPage::show_engine_state()
 }
 
 QString QuickVersusPage::diff_var() const { return diff_spin_->text(); }
-QString QuickVersusPage::team_mode_var() const { return team_mode_combo_->currentText(); }
-QString QuickVersusPage::stage_var() const { return stage_combo_->currentText(); }
+QString QuickVersusPage::team_mode_var() const { return team_mode_combo_->currentData().toString(); }
+QString QuickVersusPage::stage_var() const { return chosen_value(stage_combo_); }
 QString QuickVersusPage::music_var() const { return music_combo_->currentText(); }
 QString QuickVersusPage::rounds_var() const { return rounds_combo_->currentText(); }
 QString QuickVersusPage::time_var() const { return time_combo_->currentText(); }

@@ -16,10 +16,10 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QStringListModel;
 
 namespace taviro {
 
+class ChoiceListModel;
 class FreeSpinBox;
 class PlayerSlot;
 class TreeListing;
@@ -51,6 +51,9 @@ public:
 
     // The text of the difficulty spin box (the tournament's computer level too).
     QString diff_var() const;
+    // The engine's words, whatever language the boxes show them in: the team
+    // mode ("Single", "Simul", "Tag", "Turns"); the stage as its path,
+    // "random" or the text as typed.
     QString team_mode_var() const;
     QString stage_var() const;
     QString music_var() const;
@@ -71,7 +74,8 @@ private:
     // START shows a running match, and START and Preview rest (saying why)
     // while an engine runs.
     void show_engine_state();
-    // The stage box offers the workspace's stage choices; its text stays.
+    // The stage box offers the workspace's stage choices ("random" in the
+    // interface language); what it shows stays.
     void refresh_stage_choices();
     // `optional` is true for the second to fourth slot of a team.
     PlayerSlot* make_player_slot(QGroupBox* team, int player, bool optional);
@@ -86,7 +90,7 @@ private:
     QComboBox* time_combo_ = nullptr;
     QComboBox* music_combo_ = nullptr;
     QComboBox* stage_combo_ = nullptr;
-    QStringListModel* stage_list_ = nullptr;
+    ChoiceListModel* stage_list_ = nullptr;
     // Free text: a typed 12 stays 12.
     FreeSpinBox* diff_spin_ = nullptr;
     QCheckBox* music_chk_ = nullptr;

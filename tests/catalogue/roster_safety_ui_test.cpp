@@ -82,16 +82,18 @@ private slots:
         QTest::addColumn<QString>("stage");
         QTest::addColumn<QString>("order");
         QTest::addColumn<QString>("quoted"); // what the reason must name
-        QTest::newRow("comment in the stage") << "stages/b.def ; note" << "1" << "stages/b.def ; note";
-        QTest::newRow("comma in the stage") << "stages/Street, Night.def" << "1" << "stages/Street, Night.def";
-        QTest::newRow("comma in the order") << "stages/a.def" << "5, 6" << "5, 6";
-        QTest::newRow("not in cp1252") << QString::fromUtf8("stages/格斗.def") << "1" << QString::fromUtf8("stages/格斗.def");
+        QTest::addColumn<QString>("field");  // where the reason shows as it is typed; empty: a box on OK
+        QTest::newRow("comment in the stage") << "stages/b.def ; note" << "1" << "stages/b.def ; note" << "edit_stage_reason";
+        QTest::newRow("comma in the stage") << "stages/Street, Night.def" << "1" << "stages/Street, Night.def" << "edit_stage_reason";
+        QTest::newRow("comma in the order") << "stages/a.def" << "5, 6" << "whole number" << "edit_order_reason";
+        QTest::newRow("not in cp1252") << QString::fromUtf8("stages/格斗.def") << "1" << QString::fromUtf8("stages/格斗.def") << "";
     }
     void an_edit_the_roster_cannot_hold_is_refused_with_the_reason()
     {
         QFETCH(QString, stage);
         QFETCH(QString, order);
         QFETCH(QString, quoted);
+        QFETCH(QString, field);
         AppFixture f;
         write_engine(f.engine_dir);
         TaviroConfigurator& app = f.start();
@@ -102,9 +104,18 @@ private slots:
         QVERIFY(dialog);
         f.dialogs.clear();
         confirm_edit(dialog, "Boss", stage, order);
-        QCOMPARE(f.dialogs.single().kind, QString("warning"));
-        QCOMPARE(f.dialogs.single().title, QString("Edit"));
-        QVERIFY2(f.dialogs.single().text.contains(quoted), qPrintable(f.dialogs.single().text));
+        if (field.isEmpty()) {
+            QCOMPARE(f.dialogs.single().kind, QString("warning"));
+            QCOMPARE(f.dialogs.single().title, QString("Edit"));
+            QVERIFY2(f.dialogs.single().text.contains(quoted), qPrintable(f.dialogs.single().text));
+        } else {
+            // Refused as typed: the reason stands next to the field and OK rests.
+            QCOMPARE(f.dialogs.boxes.size(), size_t(0));
+            auto* reason = dialog->findChild<QLabel*>(field);
+            QVERIFY(reason && reason->isVisible());
+            QVERIFY2(reason->text().contains(quoted), qPrintable(reason->text()));
+            QVERIFY(!dialog->findChild<QPushButton*>(QStringLiteral("edit_ok"))->isEnabled());
+        }
         // The dialog stays open and nothing changed, the name included.
         QVERIFY(dialog->isVisible());
         QCOMPARE(app.ws->roster->char_model()->row(0), before);

@@ -27,6 +27,9 @@ const QSet<QString> SAME_AS_ENGLISH = {
     "es/color", "es/error", "es/filter_audio", "it/filter_audio",
     "it/ok", "pt-BR/ok", "pt/ok", "ja/ok", "it/box_ok", "pt-BR/box_ok", "pt/box_ok", "ja/box_ok",
     "es/box_no", "it/box_no",
+    // The palette box's "auto" and the engine's Tag mode keep their names.
+    "es/color_auto", "it/color_auto", "pt-BR/color_auto", "pt/color_auto",
+    "it/team_mode_tag", "pt-BR/team_mode_tag", "pt/team_mode_tag",
 };
 
 QStringList placeholders_of(const QString& text)

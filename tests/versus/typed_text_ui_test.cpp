@@ -4,11 +4,14 @@
 
 #include "versus/player_slot_widget.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 using namespace taviro_test;
 
@@ -35,6 +38,16 @@ void type_into(QComboBox* box, const QString& text)
     edit->clear();
     QTest::keyClicks(box, text);
     emit edit->editingFinished();
+}
+
+// A click as the user makes it: pressed and released on the window at the
+// widget's centre, so an open popup sees it first.
+void click_in_window(QWidget* widget)
+{
+    QWindow* window = widget->window()->windowHandle();
+    QVERIFY(window);
+    const QPoint at = widget->mapTo(widget->window(), widget->rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
 }
 
 } // namespace
@@ -77,6 +90,46 @@ private slots:
         const qsizetype at = launched.indexOf(args[0]);
         QVERIFY2(at >= 0, qPrintable(launched.join(' ')));
         QCOMPARE(launched.mid(at, 2), args);
+    }
+
+    void a_click_beside_an_open_list_lands_where_it_was_made_data()
+    {
+        QTest::addColumn<bool>("via_time"); // the click goes to Time (and "9" is typed there) before START
+        QTest::newRow("Time, then START") << true;
+        QTest::newRow("START at once") << false;
+    }
+    void a_click_beside_an_open_list_lands_where_it_was_made()
+    {
+        QFETCH(bool, via_time);
+        AppFixture f;
+        write_roster(f.engine_dir);
+        auto& app = f.start();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        app.switch_tab(QStringLiteral("Quick Versus"));
+        f.find<taviro::PlayerSlot>("slot_P1")->set_char_var("Kung Fu Man");
+        QComboBox* p2 = f.find<QComboBox>("P2_combo");
+        type_into(p2, "Ken");
+        auto* completer = p2->findChild<QCompleter*>("entry_popup");
+        QVERIFY(completer);
+        QTRY_VERIFY(completer->popup()->isVisible()); // Kenshiro is offered
+
+        QComboBox* time = f.find<QComboBox>("time_combo");
+        if (via_time) {
+            click_in_window(time);
+            QVERIFY(!completer->popup()->isVisible());
+            QCOMPARE(QApplication::focusWidget(), time);
+            time->lineEdit()->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), "9");
+            QCOMPARE(time->currentText(), QString("9"));
+        }
+        click_in_window(f.find<QPushButton>("btn_start"));
+        QVERIFY(!completer->popup()->isVisible());
+        QCOMPARE(p2->currentText(), QString("Ken"));
+        QVERIFY(wait_for_launches(f.engine(), 1));
+        const QStringList args = read_launches(f.engine())[0].args;
+        QCOMPARE(args.mid(args.indexOf("-p2"), 2), QStringList({"-p2", "Ken"}));
+        QCOMPARE(args.mid(args.indexOf("-time"), 2), QStringList({"-time", via_time ? "9" : "99"}));
     }
 
     void the_popup_offers_entries_and_a_pick_sets_one()
