@@ -190,6 +190,16 @@ TextList overlay_es()
         {"roster_field_unencodable", "El roster está escrito en {code_page}, que no puede contener: {text}"},
         {"roster_case_variant", "Se lee {path}; {other} solo se diferencia en mayúsculas y minúsculas y no se toca."},
         {"roster_delete_many", "¿Quitar {count} filas del roster?"},
+        // Undo, redo and sorting of the roster tables
+        {"undo", "Deshacer"},
+        {"redo", "Rehacer"},
+        {"undo_tip", "Deshacer: {action} ({keys})"},
+        {"redo_tip", "Rehacer: {action} ({keys})"},
+        {"undo_none", "No hay nada que deshacer ({keys})"},
+        {"redo_none", "No hay nada que rehacer ({keys})"},
+        {"roster_drag_rows", "Arrastrar filas"},
+        {"move_rests_sorted", "Las filas solo se mueven en el orden del archivo: pulsa el encabezado de la columna ordenada hasta que desaparezca su flecha."},
+        {"sort_heading_tip", "Pulsa para ordenar por esta columna: ascendente, luego descendente y después otra vez en el orden del archivo."},
     };
 }
 

@@ -190,6 +190,16 @@ TextList overlay_it()
         {"roster_field_unencodable", "Il roster è scritto in {code_page}, che non può contenere: {text}"},
         {"roster_case_variant", "Viene letto {path}; {other} differisce solo per maiuscole e minuscole e non viene toccato."},
         {"roster_delete_many", "Rimuovere {count} righe dal roster?"},
+        // Undo, redo and sorting of the roster tables
+        {"undo", "Annulla"},
+        {"redo", "Ripeti"},
+        {"undo_tip", "Annulla: {action} ({keys})"},
+        {"redo_tip", "Ripeti: {action} ({keys})"},
+        {"undo_none", "Niente da annullare ({keys})"},
+        {"redo_none", "Niente da ripetere ({keys})"},
+        {"roster_drag_rows", "Trascina righe"},
+        {"move_rests_sorted", "Le righe si spostano solo nell'ordine del file: fai clic sull'intestazione della colonna ordinata finché la freccia non scompare."},
+        {"sort_heading_tip", "Fai clic per ordinare secondo questa colonna: crescente, poi decrescente, poi di nuovo nell'ordine del file."},
     };
 }
 

@@ -190,6 +190,16 @@ TextList overlay_ja()
         {"roster_field_unencodable", "ロスターは {code_page} で書かれており、次の文字を保存できません: {text}"},
         {"roster_case_variant", "{path} を読み込みます。{other} は大文字と小文字だけが異なるファイルで、変更しません。"},
         {"roster_delete_many", "ロスターから {count} 行を削除しますか？"},
+        // Undo, redo and sorting of the roster tables
+        {"undo", "元に戻す"},
+        {"redo", "やり直す"},
+        {"undo_tip", "元に戻す: {action} ({keys})"},
+        {"redo_tip", "やり直す: {action} ({keys})"},
+        {"undo_none", "元に戻す操作はありません ({keys})"},
+        {"redo_none", "やり直す操作はありません ({keys})"},
+        {"roster_drag_rows", "行のドラッグ"},
+        {"move_rests_sorted", "行はファイルの順序でのみ移動できます。並べ替えている列の見出しを、矢印が消えるまでクリックしてください。"},
+        {"sort_heading_tip", "クリックするとこの列で並べ替えます: 昇順、降順、ファイルの順序の順に切り替わります。"},
     };
 }
 

@@ -190,6 +190,16 @@ TextList overlay_pt_br()
         {"roster_field_unencodable", "O roster está gravado em {code_page}, que não comporta: {text}"},
         {"roster_case_variant", "{path} é lido; {other} difere apenas em maiúsculas e minúsculas e não é alterado."},
         {"roster_delete_many", "Remover {count} linhas do roster?"},
+        // Undo, redo and sorting of the roster tables
+        {"undo", "Desfazer"},
+        {"redo", "Refazer"},
+        {"undo_tip", "Desfazer: {action} ({keys})"},
+        {"redo_tip", "Refazer: {action} ({keys})"},
+        {"undo_none", "Nada para desfazer ({keys})"},
+        {"redo_none", "Nada para refazer ({keys})"},
+        {"roster_drag_rows", "Arrastar linhas"},
+        {"move_rests_sorted", "As linhas só podem ser movidas na ordem do arquivo: clique no cabeçalho da coluna ordenada até a seta sumir."},
+        {"sort_heading_tip", "Clique para ordenar por esta coluna: crescente, depois decrescente e depois de volta à ordem do arquivo."},
     };
 }
 
