@@ -244,6 +244,14 @@ private slots:
         redo->click();
         redo->click();
         QVERIFY(title_marked(f));
+
+        // A line change outside any step ends the history (steps name lines
+        // by their place); the roster stays edited.
+        app.ws->roster->char_model()->append_row({"Outsider", "random", "1", "chars/out/out.def"});
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+        QVERIFY(title_marked(f));
+
         f.dialogs.save_choices.push_back(taviro::SaveChoice::Discard);
         app.load_all(false);
         QVERIFY(!undo->isEnabled());
