@@ -12,6 +12,7 @@
 #include "bench_io_floor.h"
 
 #include "app/message_dialogs.h"
+#include "catalogue/roster_history_ui.h"
 #include "catalogue/roster_page.h"
 #include "app/taviro_configurator.h"
 #include "catalogue/roster_table_model.h"
@@ -26,6 +27,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QTreeView>
 #include <QMainWindow>
 #include <QPushButton>
@@ -327,6 +329,29 @@ int main(int argc, char** argv)
         }
     }
 
+    // A click on the Name heading (ascending, descending, the file's order
+    // again), and Undo of one deletion, each until the table has painted.
+    std::vector<double> sort_clicks, undos;
+    auto* char_page = in.window.findChild<taviro::RosterPage*>(QStringLiteral("page_Characters"));
+    if (char_table && char_page) {
+        for (int run = 0; run < RUNS; ++run) {
+            for (int click = 0; click < 3; ++click)
+                sort_clicks.push_back(time_ms([&] {
+                    emit char_table->header()->sectionClicked(0);
+                    char_table->viewport()->repaint();
+                    QCoreApplication::processEvents();
+                }));
+            char_table->selectionModel()->select(char_table->model()->index(5, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            char_page->delete_items();
+            undos.push_back(time_ms([&] {
+                taviro::RosterHistory::of(*app.ws->roster)->undo();
+                char_table->viewport()->repaint();
+                QCoreApplication::processEvents();
+            }));
+        }
+    }
+
     const QList<QComboBox*> boxes = [&] {
         QList<QComboBox*> out;
         for (QComboBox* c : in.window.findChildren<QComboBox*>())
@@ -404,6 +429,8 @@ int main(int argc, char** argv)
     print_vs_floor("Automatic on chars/, names unknown", automatic, automatic_floor_ms);
     print_vs_goal("filter keystroke (incl. paint)", stats_of(keystrokes), 16, "ms");
     print_vs_goal("filter keystroke, first (folds every row)", Stats{first_keystroke, first_keystroke, first_keystroke}, 16, "ms");
+    print_vs_goal("heading click: sort or unsort (incl. paint)", stats_of(sort_clicks), 16, "ms");
+    print_vs_goal("undo one deletion (incl. paint)", stats_of(undos), 16, "ms");
     print_vs_goal("refresh choices into all boxes", refresh, 20, "ms");
     print_vs_goal("open a character popup", popup, 10, "ms");
     print_vs_goal("draw and paint a 20-player bracket", bracket, 5, "ms");

@@ -56,6 +56,107 @@ Roster::Roster(Workspace& workspace, Dialogs& dialogs, QWidget* window, QObject*
     connect(document_, &RosterDocument::changed, this, &Roster::mark_changed);
 }
 
+void Roster::mark_changed()
+{
+    dirty_ = true;
+    // Steps name lines by their place: after a change they do not know of,
+    // going back would put lines in the wrong place.
+    if (recording_ == 0 && keeping_steps_ == 0)
+        emit history_reset();
+}
+
+RosterState Roster::state() const
+{
+    RosterState s;
+    s.lines = document_->lines();
+    for (RosterTableModel* model : {char_model_, stage_model_}) {
+        const int i = int(model->section());
+        s.entries[i] = document_->entry_lines(model->section());
+        s.rows[i] = model->infos();
+    }
+    s.names[0] = workspace_.char_name_overrides;
+    s.names[1] = workspace_.stage_name_overrides;
+    s.given[0] = workspace_.char_names_given;
+    s.given[1] = workspace_.stage_names_given;
+    return s;
+}
+
+void Roster::edit(const QString& what_key, const std::function<void()>& edit)
+{
+    if (recording_ > 0) {
+        edit();
+        return;
+    }
+    const RosterState before = state();
+    ++recording_;
+    edit();
+    --recording_;
+    auto change = std::make_shared<RosterChange>(roster_change_between(before, state()));
+    if (!change->empty())
+        emit edited(std::move(change), what_key);
+}
+
+void Roster::apply_change(const RosterChange& change, bool undo)
+{
+    ++keeping_steps_;
+    ++holding_;
+    const std::vector<RosterLine>& from = undo ? change.after : change.before;
+    const std::vector<RosterLine>& to = undo ? change.before : change.after;
+    const auto take_lines = [&] { document_->replace_lines(change.at, from.size(), {}); };
+    const auto put_lines = [&] { document_->replace_lines(change.at, 0, to); };
+    std::vector<RosterTableModel*> moved;
+    for (RosterTableModel* model : {char_model_, stage_model_})
+        if (!change.rows[int(model->section())].empty())
+            moved.push_back(model);
+    if (moved.empty()) {
+        take_lines();
+        put_lines();
+    } else if (moved.size() == 1) {
+        const RosterChange::Rows& rows = change.rows[int(moved.front()->section())];
+        moved.front()->splice_rows(rows.first, int((undo ? rows.after : rows.before).size()), undo ? rows.before : rows.after,
+                                   take_lines, put_lines);
+    } else {
+        // Rows of both tables: one reset of each.
+        std::vector<RosterRowInfo> infos[2];
+        for (RosterTableModel* model : moved) {
+            const RosterChange::Rows& rows = change.rows[int(model->section())];
+            std::vector<RosterRowInfo>& all = infos[int(model->section())];
+            all = model->infos();
+            const auto first = all.begin() + rows.first;
+            const std::vector<RosterRowInfo>& out = undo ? rows.after : rows.before;
+            const std::vector<RosterRowInfo>& in = undo ? rows.before : rows.after;
+            all.erase(first, first + std::ptrdiff_t(std::min(out.size(), size_t(all.end() - first))));
+            all.insert(all.begin() + rows.first, in.begin(), in.end());
+        }
+        char_model_->reset_rows(std::move(infos[0]), [&] {
+            stage_model_->reset_rows(std::move(infos[1]), [&] {
+                take_lines();
+                put_lines();
+            });
+        });
+    }
+    for (const RosterChange::Name& name : change.names) {
+        const bool chars = name.section == RosterSection::Characters;
+        OrderedStringMap& names = chars ? workspace_.char_name_overrides : workspace_.stage_name_overrides;
+        QSet<QString>& given = chars ? workspace_.char_names_given : workspace_.stage_names_given;
+        const std::optional<QString>& value = undo ? name.before : name.after;
+        if (value)
+            names.set(name.key, *value);
+        else
+            names.remove(name.key);
+        if (undo ? name.given_before : name.given_after)
+            given.insert(name.key);
+        else
+            given.remove(name.key);
+    }
+    --holding_;
+    --keeping_steps_;
+    dirty_ = true;
+    settle();
+    // As after the edit itself: the settings file keeps the names of the rows.
+    emit workspace_.settings_changed();
+}
+
 void Roster::settle()
 {
     if (holding_ > 0 || !dirty_)
@@ -128,7 +229,10 @@ bool Roster::set_roster_code_page_choice(const QString& code_page, QString* reas
         return false;
     // A code page the file does not read and write back the same in would
     // change bytes of lines nobody edited: the choice that stands stays.
-    if (!document_->set_code_page(code_page, reason))
+    ++keeping_steps_;
+    const bool shown = document_->set_code_page(code_page, reason);
+    --keeping_steps_;
+    if (!shown)
         return false;
     const QString key = roster_folder_key(workspace_.base_path);
     if (code_page.isEmpty())
@@ -243,6 +347,7 @@ bool Roster::save_section(const QString& which, QString* error)
         return false;
     }
     document_->mark_saved();
+    emit saved();
     return true;
 }
 

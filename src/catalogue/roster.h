@@ -5,12 +5,15 @@
 // roster pages, Save, Load All and the settings file; it owns no widgets and
 // asks the user through the dialogs seam.
 
+#include "catalogue/roster_change.h"
 #include "catalogue/roster_document.h"
 #include "catalogue/roster_table_model.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -92,18 +95,36 @@ public:
     std::vector<RosterRowInfo> describe_entries(RosterSection section, const QStringList& paths,
                                                 RosterResolver* resolver = nullptr, LoadPrefetch* prefetched = nullptr) const;
 
+    // Makes an edit of the roster (its lines, rows and display names) one
+    // step that undo can take back: `edit` runs, and what it changed comes
+    // out through `edited`, named by the translation key `what_key`. An edit
+    // inside an edit is part of the outer one; an edit that changes nothing
+    // is no step.
+    void edit(const QString& what_key, const std::function<void()>& edit);
+    // Takes a step back (undo) or forth again (redo). Steps go back last
+    // first and forth in their order.
+    void apply_change(const RosterChange& change, bool undo);
+
 signals:
     // The entries or their names changed (an edit, a load, a code page):
     // once per change, when both tables are in step with the document.
     void changed();
     // The roster was read, forgotten or read in another code page.
     void reloaded();
+    // An edit made through `edit`.
+    void edited(std::shared_ptr<const RosterChange> change, const QString& what_key);
+    // The steps made so far can no longer be taken back: the roster was
+    // read anew or forgotten, or its lines changed outside any step.
+    void history_reset();
+    // Save wrote the roster: its lines are those of the file now.
+    void saved();
 
 private:
     // Reloads both tables; with `prefetched`, from Load All's reading.
     void reload_tables(LoadPrefetch* prefetched = nullptr, RosterResolver* resolver = nullptr);
-    void mark_changed() { dirty_ = true; }
+    void mark_changed();
     void settle();
+    RosterState state() const;
 
     Workspace& workspace_;
     Dialogs& dialogs_;
@@ -115,6 +136,11 @@ private:
     // a reload, for its end.
     bool dirty_ = false;
     int holding_ = 0;
+    // Inside `edit` (recording) or a change that keeps the steps valid
+    // (an undo, redo or another code page): lines changing then are no
+    // change outside the history.
+    int recording_ = 0;
+    int keeping_steps_ = 0;
 };
 
 } // namespace taviro

@@ -624,6 +624,29 @@ void RosterDocument::append(RosterSection section, const std::vector<NewEntry>& 
     touch();
 }
 
+void RosterDocument::replace_lines(size_t at, size_t count, std::vector<RosterLine> lines)
+{
+    at = std::min(at, lines_.size());
+    count = std::min(count, lines_.size() - at);
+    const QString cp = line_code_page();
+    for (Line& line : lines)
+        line.redecode(cp);
+    const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(at);
+    lines_.erase(first, first + static_cast<std::ptrdiff_t>(count));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(lines.begin()),
+                  std::make_move_iterator(lines.end()));
+    index();
+    emit changed();
+}
+
+void RosterDocument::set_modified(bool modified)
+{
+    if (modified == modified_)
+        return;
+    modified_ = modified;
+    emit modified_changed(modified_);
+}
+
 QStringList RosterDocument::unencodable_lines() const
 {
     QStringList out;

@@ -112,6 +112,18 @@ public:
     // Typed text (of edits and new lines) that the code page cannot hold.
     QStringList unencodable_lines() const;
 
+    // The lines as they stand, and the line numbers of a section's entries
+    // (what an undo step keeps of the file).
+    const std::vector<RosterLine>& lines() const { return lines_; }
+    const std::vector<size_t>& entry_lines(RosterSection section) const { return entries_[int(section)]; }
+    // Puts `lines` in the place of `count` lines from `at`, exactly as given
+    // (an undo step going back or forth); they are shown in the current code
+    // page. Whether the file counts as edited is the caller's to say.
+    void replace_lines(size_t at, size_t count, std::vector<RosterLine> lines);
+    // Undo and redo know when the lines are those of the file as read or
+    // saved again.
+    void set_modified(bool modified);
+
 signals:
     // Any edit, load or clear.
     void changed();

@@ -35,6 +35,17 @@ std::optional<QByteArray> encode_exactly(const QString& text, const QString& cod
     return bytes;
 }
 
+bool RosterLine::same_as(const RosterLine& other) const
+{
+    if (bytes != other.bytes || ending != other.ending || added != other.added || own_ending != other.own_ending
+        || typed.size() != other.typed.size())
+        return false;
+    for (size_t k = 0; k < typed.size(); ++k)
+        if (typed[k].begin != other.typed[k].begin || typed[k].end != other.typed[k].end)
+            return false;
+    return true;
+}
+
 RosterLine RosterLine::made(const QString& text, const QByteArray& ending)
 {
     RosterLine l;

@@ -41,6 +41,8 @@ struct RosterLine {
     QByteArray own_ending; // the ending it had before it was kept apart from a bare CR
 
     bool edited() const { return added || !typed.empty(); }
+    // The same bytes, typed pieces and endings (the decoded text follows them).
+    bool same_as(const RosterLine& other) const;
     // A line made of typed text only.
     static RosterLine made(const QString& text, const QByteArray& ending);
 

@@ -9,6 +9,7 @@
 #include "catalogue/def_names.h"
 #include "catalogue/edit_dialog.h"
 #include "catalogue/roster.h"
+#include "catalogue/roster_history_ui.h"
 #include "catalogue/roster_resolver.h"
 #include "catalogue/roster_table_model.h"
 #include "catalogue/roster_view_widget.h"
@@ -210,7 +211,8 @@ void RosterPage::build()
     connect(buttons_[1].first, &QAbstractButton::clicked, this, [this] { edit(); });
     connect(buttons_[2].first, &QAbstractButton::clicked, this, [this] { auto_add(); });
     connect(buttons_[3].first, &QAbstractButton::clicked, this, [this] { delete_items(); });
-    connect(table_, &QTreeView::doubleClicked, this, [this] { edit(); });
+    // The row double-clicked, wherever sorting shows it.
+    connect(table_, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) { edit_row(source_row_of(table_, index)); });
     // The same as the Delete button (which asks nothing either).
     auto* del = new QShortcut(QKeySequence(QKeySequence::Delete), table_);
     del->setContext(Qt::WidgetWithChildrenShortcut);
@@ -302,6 +304,15 @@ void RosterPage::relabel()
         header->resizeSection(c, std::max(header->sectionSize(c), header->sectionSizeHint(c)));
     relabel_filter_box(filter_);
     table_->setAccessibleName(t(setup_.table_key));
+    QAbstractButton* move_buttons[2] = {};
+    for (const auto& [button, key] : buttons_) {
+        if (key == QLatin1String("move_up"))
+            move_buttons[0] = button;
+        else if (key == QLatin1String("move_down"))
+            move_buttons[1] = button;
+    }
+    rest_moves_while_sorted(table_, move_buttons[0], move_buttons[1]);
+    RosterHistory::of(roster_)->relabel();
     if (code_page_label_)
         code_page_label_->setText(t(QStringLiteral("roster_code_page")));
     fill_code_page_combo();
@@ -348,7 +359,7 @@ void RosterPage::add()
         const QString name = roster_.display_name_for_path(rel, kind);
         rows.push_back(characters() ? QStringList{name, QStringLiteral("random"), QStringLiteral("1"), rel} : QStringList{name, rel});
     }
-    model()->append_rows(std::move(rows));
+    roster_.edit(setup_.buttons[0].second, [this, &rows] { model()->append_rows(std::move(rows)); });
     emit ws.settings_changed();
 }
 
@@ -366,31 +377,36 @@ void RosterPage::auto_add()
     const bool chars = characters();
     // No name in the new rows: the table reads each file's name once, for
     // all of them on every core.
-    model()->append_rows(new_definition_rows(ws.base_path, folder, *model(), setup_.skip_intro_ending,
-                                             [chars](const QString& rel) {
-                                                 return chars ? QStringList{QString(), QStringLiteral("random"), QStringLiteral("1"), rel}
-                                                              : QStringList{QString(), rel};
-                                             }),
-                         [this, section, &resolver](const QStringList& paths) {
-                             return roster_.describe_entries(section, paths, &resolver);
-                         });
+    std::vector<QStringList> rows = new_definition_rows(ws.base_path, folder, *model(), setup_.skip_intro_ending, [chars](const QString& rel) {
+        return chars ? QStringList{QString(), QStringLiteral("random"), QStringLiteral("1"), rel} : QStringList{QString(), rel};
+    });
+    roster_.edit(QStringLiteral("automatic"), [&] {
+        model()->append_rows(std::move(rows), [this, section, &resolver](const QStringList& paths) {
+            return roster_.describe_entries(section, paths, &resolver);
+        });
+    });
     emit ws.settings_changed();
 }
 
 void RosterPage::edit()
 {
-    const std::vector<int> rows = selected_source_rows(table_);
-    if (rows.empty())
-        return;
+    // The selected row shown highest (the file's first when not sorted).
+    edit_row(first_selected_source_row(table_));
+}
+
+void RosterPage::edit_row(int row)
+{
     RosterTableModel* rows_model = model();
+    if (row < 0 || row >= rows_model->rowCount())
+        return;
     const int cell_count = rows_model->columnCount();
-    QStringList cells = rows_model->row(rows.front());
+    QStringList cells = rows_model->row(row);
     while (cells.size() < cell_count)
         cells << QString();
     auto* dialog = new RosterEditDialog(context_.window, characters() ? RosterEditDialog::Kind::Character : RosterEditDialog::Kind::Stage,
                                         cells, context_.workspace.stage_choices, context_.workspace.base_path);
     // Follows the row if rows above it come or go while the dialog is open.
-    const QPersistentModelIndex anchor(rows_model->index(rows.front(), 0));
+    const QPersistentModelIndex anchor(rows_model->index(row, 0));
     const QString path = cells[cell_count - 1];
     dialog->set_ok_handler([this, dialog, anchor, path, rows_model] {
         const QString name = dialog->name_text().trimmed();
@@ -405,17 +421,23 @@ void RosterPage::edit()
             const QStringList now = anchor.isValid() ? rows_model->row(anchor.row()) : QStringList();
             QString reason = roster_.document()->character_edit_refusal(stage == now.value(1) ? QString() : stage,
                                                                         order == now.value(2) ? QString() : order);
-            if (reason.isEmpty() && anchor.isValid())
-                rows_model->set_row(anchor.row(), {name, stage, order, path}, &reason);
+            // The row's line, its name and the stored name: one undo step.
+            roster_.edit(QStringLiteral("edit"), [&] {
+                if (reason.isEmpty() && anchor.isValid())
+                    rows_model->set_row(anchor.row(), {name, stage, order, path}, &reason);
+                if (reason.isEmpty())
+                    roster_.set_char_display_override(path, name);
+            });
             if (!reason.isEmpty()) {
                 context_.dialogs.warning(dialog, t(QStringLiteral("edit")), reason);
                 return false;
             }
-            roster_.set_char_display_override(path, name);
         } else {
-            roster_.set_stage_display_override(path, name);
-            if (anchor.isValid())
-                rows_model->set_row(anchor.row(), {name, path});
+            roster_.edit(QStringLiteral("edit"), [&] {
+                roster_.set_stage_display_override(path, name);
+                if (anchor.isValid())
+                    rows_model->set_row(anchor.row(), {name, path});
+            });
         }
         emit context_.workspace.settings_changed();
         return true;
@@ -437,9 +459,11 @@ void RosterPage::delete_items()
     for (int r : rows)
         dropped.insert(_norm_rel(rows_model->cell(r, path_column)));
     Workspace& ws = context_.workspace;
-    drop_overrides(characters() ? ws.char_name_overrides : ws.stage_name_overrides, dropped);
-    (characters() ? ws.char_names_given : ws.stage_names_given).subtract(dropped);
-    rows_model->remove_rows(rows);
+    roster_.edit(QStringLiteral("delete"), [&] {
+        drop_overrides(characters() ? ws.char_name_overrides : ws.stage_name_overrides, dropped);
+        (characters() ? ws.char_names_given : ws.stage_names_given).subtract(dropped);
+        rows_model->remove_rows(rows);
+    });
     emit ws.settings_changed();
 }
 

@@ -3,7 +3,8 @@
 // section of the roster. A page shows its section's table with the filter
 // line, and a side column with Add, Edit, Automatic, Delete and the roster
 // tools (the Characters page also the roster's code page). Its actions edit
-// the shared roster (src/catalogue/roster.h); Save writes it.
+// the shared roster (src/catalogue/roster.h), each as one step that Undo
+// takes back; Save writes it.
 
 #include "app/page_context.h"
 #include "catalogue/roster_document.h"
@@ -76,6 +77,8 @@ private:
     void fill_code_page_combo();
     // Names the roster files beside the shown one that differ only in letter case.
     void show_case_variants();
+    // Opens the edit dialog on a row of the roster model.
+    void edit_row(int row);
     bool is(RosterSection section) const { return setup_.section == section; }
     bool characters() const { return is(RosterSection::Characters); }
     RosterTableModel* model() const;

@@ -319,6 +319,51 @@ void RosterTableModel::remove_rows(std::vector<int> rows)
     find_duplicates(true);
 }
 
+void RosterTableModel::splice_rows(int first, int removed, std::vector<RosterRowInfo> inserted, const std::function<void()>& take_lines,
+                                   const std::function<void()>& put_lines)
+{
+    const int added = int(inserted.size());
+    first = std::clamp(first, 0, rowCount());
+    removed = std::clamp(removed, 0, rowCount() - first);
+    const auto at = [this](int r) { return infos_.begin() + r; };
+    if (removed == added) {
+        // The same rows, other content: one change of their cells.
+        take_lines();
+        put_lines();
+        std::move(inserted.begin(), inserted.end(), at(first));
+        if (added > 0)
+            emit dataChanged(index(first, 0), index(first + added - 1, columns() - 1));
+        find_duplicates(true);
+        return;
+    }
+    // Rows named as duplicates may be gone in between.
+    std::fill(duplicates_.begin(), duplicates_.end(), -1);
+    if (removed > 0)
+        beginRemoveRows({}, first, first + removed - 1);
+    take_lines();
+    infos_.erase(at(first), at(first + removed));
+    duplicates_.resize(infos_.size(), -1);
+    if (removed > 0)
+        endRemoveRows();
+    put_lines();
+    if (added > 0) {
+        beginInsertRows({}, first, first + added - 1);
+        infos_.insert(at(first), std::make_move_iterator(inserted.begin()), std::make_move_iterator(inserted.end()));
+        duplicates_.resize(infos_.size(), -1);
+        endInsertRows();
+    }
+    find_duplicates(true);
+}
+
+void RosterTableModel::reset_rows(std::vector<RosterRowInfo> infos, const std::function<void()>& change)
+{
+    beginResetModel();
+    change();
+    infos_ = std::move(infos);
+    find_duplicates(false);
+    endResetModel();
+}
+
 void RosterTableModel::clear()
 {
     std::vector<int> all(infos_.size());

@@ -83,6 +83,18 @@ public:
     // Describes every row again (names and whether the files exist).
     void refresh_infos();
 
+    // What the rows show besides their lines, in row order.
+    const std::vector<RosterRowInfo>& infos() const { return infos_; }
+    // Undo and redo: `removed` rows from `first` give way to `inserted`.
+    // `take_lines` removes their lines from the document and `put_lines`
+    // puts the new ones in; the table tells its views between the two, so
+    // it never shows more rows than the document has entries.
+    void splice_rows(int first, int removed, std::vector<RosterRowInfo> inserted, const std::function<void()>& take_lines,
+                     const std::function<void()>& put_lines);
+    // The same as one reset, for a change of the document (`change`) that
+    // moves rows of both tables.
+    void reset_rows(std::vector<RosterRowInfo> infos, const std::function<void()>& change);
+
 private:
     int columns() const { return section_ == RosterSection::Characters ? 4 : 2; }
     std::vector<RosterRowInfo> describe(const QStringList& paths, const Describe& once = {}) const;

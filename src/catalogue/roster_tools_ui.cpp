@@ -3,7 +3,10 @@
 #include "app/filter_box_widget.h"
 #include "app/message_dialogs.h"
 #include "app/palette.h"
+#include "app/sort_header_ui.h"
 #include "app/workspace.h"
+#include "catalogue/roster.h"
+#include "catalogue/roster_history_ui.h"
 #include "catalogue/roster_reorder.h"
 #include "catalogue/roster_view_widget.h"
 #include "common/row_filter_model.h"
@@ -45,14 +48,19 @@ std::vector<int> selected_view_rows(const QTreeView* table)
     return rows;
 }
 
-// Applies an order of the visible rows to the whole table.
-void reorder_visible(QTreeView* table, const std::vector<int>& visible_order)
+// Applies an order of the visible rows to the whole table, as one undo step
+// named by `what_key`.
+void reorder_visible(QTreeView* table, const std::vector<int>& visible_order, const QString& what_key)
 {
     RowFilterModel* filter = filter_of(table);
     RosterTableModel* model = roster_model_of(table);
-    if (!filter || !model || is_identity(visible_order))
+    if (!filter || !model || filter->is_sorted() || is_identity(visible_order))
         return;
-    model->reorder_rows(spread_order(model->rowCount(), filter->visible_source_rows(), visible_order));
+    const std::vector<int> order = spread_order(model->rowCount(), filter->visible_source_rows(), visible_order);
+    if (auto* roster = qobject_cast<Roster*>(model->parent()))
+        roster->edit(what_key, [model, &order] { model->reorder_rows(order); });
+    else
+        model->reorder_rows(order);
     if (table->currentIndex().isValid())
         table->scrollTo(table->currentIndex());
 }
@@ -93,6 +101,45 @@ std::vector<int> selected_source_rows(const QTreeView* table)
     return rows;
 }
 
+int first_selected_source_row(const QTreeView* table)
+{
+    const std::vector<int> rows = selected_view_rows(table);
+    return rows.empty() || !table->model() ? -1 : source_row_of(table, table->model()->index(rows.front(), 0));
+}
+
+int source_row_of(const QTreeView* table, const QModelIndex& view_index)
+{
+    if (!view_index.isValid())
+        return -1;
+    RowFilterModel* filter = filter_of(table);
+    return filter ? filter->mapToSource(view_index).row() : view_index.row();
+}
+
+void rest_moves_while_sorted(QTreeView* table, QAbstractButton* up, QAbstractButton* down)
+{
+    const RowFilterModel* filter = filter_of(table);
+    const bool sorted = filter && filter->is_sorted();
+    // The tooltip the buttons have when they work comes back with the file's order.
+    const char* own_tip = "taviro_unsorted_tip";
+    for (QAbstractButton* b : {up, down}) {
+        if (!b)
+            continue;
+        b->setEnabled(!sorted);
+        if (sorted) {
+            if (!b->property(own_tip).isValid())
+                b->setProperty(own_tip, b->toolTip());
+            b->setToolTip(t(QStringLiteral("move_rests_sorted")));
+        } else if (b->property(own_tip).isValid()) {
+            b->setToolTip(b->property(own_tip).toString());
+            b->setProperty(own_tip, QVariant());
+        }
+    }
+    for (QAction* action : table->actions())
+        if (action->objectName().startsWith(QLatin1String("act_move_")))
+            action->setEnabled(!sorted);
+    table->setDragEnabled(!sorted);
+}
+
 void move_selected_rows(QTreeView* table, int step)
 {
     RowFilterModel* filter = filter_of(table);
@@ -100,7 +147,8 @@ void move_selected_rows(QTreeView* table, int step)
     if (!filter || selected.empty() || step == 0)
         return;
     const int count = filter->rowCount();
-    reorder_visible(table, step < 0 ? move_up_order(count, selected) : move_down_order(count, selected));
+    reorder_visible(table, step < 0 ? move_up_order(count, selected) : move_down_order(count, selected),
+                    step < 0 ? QStringLiteral("move_up") : QStringLiteral("move_down"));
 }
 
 void drop_selected_rows(QTreeView* table, int before)
@@ -109,7 +157,7 @@ void drop_selected_rows(QTreeView* table, int before)
     const std::vector<int> selected = selected_view_rows(table);
     if (!filter || selected.empty())
         return;
-    reorder_visible(table, move_before_order(filter->rowCount(), selected, before));
+    reorder_visible(table, move_before_order(filter->rowCount(), selected, before), QStringLiteral("roster_drag_rows"));
 }
 
 void select_duplicate_rows(QTreeView* table)
@@ -203,12 +251,15 @@ QWidget* attach_roster_tools(const PageContext& context, RosterTableView* table,
     QPushButton* up = add("up", "move_up");
     QPushButton* down = add("down", "move_down");
     QPushButton* dups = add("dups", "select_duplicates");
+    QPushButton* undo = add("undo", "undo");
+    QPushButton* redo = add("redo", "redo");
     QObject::connect(up, &QAbstractButton::clicked, table, [table] { move_selected_rows(table, -1); });
     QObject::connect(down, &QAbstractButton::clicked, table, [table] { move_selected_rows(table, 1); });
     QObject::connect(dups, &QAbstractButton::clicked, table, [table] { select_duplicate_rows(table); });
 
     for (auto [key, step] : {std::pair{Qt::Key_Up, -1}, std::pair{Qt::Key_Down, 1}}) {
         auto* action = new QAction(table);
+        action->setObjectName(step < 0 ? QStringLiteral("act_move_up") : QStringLiteral("act_move_down"));
         action->setShortcut(QKeySequence(Qt::ALT | key));
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         QObject::connect(action, &QAction::triggered, table, [table, step] { move_selected_rows(table, step); });
@@ -216,8 +267,14 @@ QWidget* attach_roster_tools(const PageContext& context, RosterTableView* table,
     }
     QObject::connect(table, &RosterTableView::rows_dropped, table, [table](int before) { drop_selected_rows(table, before); });
 
+    // Sorting by a heading is a view: the file keeps its order, so the moves rest.
+    sort_by_heading_clicks(table, filter);
+    QObject::connect(filter, &RowFilterModel::sorting_changed, up, [table, up, down] { rest_moves_while_sorted(table, up, down); });
+
     // Select duplicates is offered while the table holds any.
     RosterTableModel* model = roster_model_of(table);
+    if (auto* roster = qobject_cast<Roster*>(model->parent()))
+        RosterHistory::of(*roster)->attach(side, undo, redo);
     const auto update_dups = [model, dups] { dups->setEnabled(!model->later_duplicates().empty()); };
     QObject::connect(model, &QAbstractItemModel::modelReset, dups, update_dups);
     QObject::connect(model, &QAbstractItemModel::rowsInserted, dups, update_dups);

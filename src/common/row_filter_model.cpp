@@ -1,5 +1,7 @@
 #include "row_filter_model.h"
 
+#include "i18n/translations.h"
+
 namespace taviro {
 
 QString fold_for_search(const QString& text)
@@ -27,6 +29,41 @@ QString fold_for_search(const QString& text)
     return out.toCaseFolded().replace(QChar(0x00DF), QLatin1String("ss"));
 }
 
+int natural_compare(QStringView a, QStringView b)
+{
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            // Leading zeros do not count; a longer run is a larger number.
+            while (i < a.size() && a[i] == u'0')
+                ++i;
+            while (j < b.size() && b[j] == u'0')
+                ++j;
+            qsizetype ei = i;
+            qsizetype ej = j;
+            while (ei < a.size() && digit(a[ei]))
+                ++ei;
+            while (ej < b.size() && digit(b[ej]))
+                ++ej;
+            if (ei - i != ej - j)
+                return ei - i < ej - j ? -1 : 1;
+            for (; i < ei; ++i, ++j)
+                if (a[i] != b[j])
+                    return a[i] < b[j] ? -1 : 1;
+            continue;
+        }
+        if (a[i] != b[j])
+            return a[i] < b[j] ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    const qsizetype rest_a = a.size() - i;
+    const qsizetype rest_b = b.size() - j;
+    return rest_a == rest_b ? 0 : (rest_a < rest_b ? -1 : 1);
+}
+
 RowFilterModel::RowFilterModel(std::vector<int> columns, QObject* parent)
     : QSortFilterProxyModel(parent)
     , columns_(std::move(columns))
@@ -39,10 +76,14 @@ void RowFilterModel::setSourceModel(QAbstractItemModel* source)
         disconnect(c);
     connections_.clear();
     stale_ = true;
+    keys_column_ = -1;
     // Connected before the base class connects its own handlers, so the
     // folded text is marked stale before the proxy filters changed rows.
     if (source) {
-        const auto mark = [this] { stale_ = true; };
+        const auto mark = [this] {
+            stale_ = true;
+            keys_column_ = -1;
+        };
         connections_ = {
             connect(source, &QAbstractItemModel::dataChanged, this, mark),
             connect(source, &QAbstractItemModel::rowsInserted, this, mark),
@@ -127,6 +168,58 @@ std::vector<int> RowFilterModel::visible_source_rows() const
     for (int r = 0; r < n; ++r)
         out.push_back(mapToSource(index(r, 0)).row());
     return out;
+}
+
+} // namespace taviro
+
+namespace taviro {
+
+void RowFilterModel::build_sort_keys(int column) const
+{
+    const QAbstractItemModel* source = sourceModel();
+    const int rows = source ? source->rowCount() : 0;
+    sort_keys_.assign(size_t(rows), QString());
+    for (int r = 0; r < rows; ++r)
+        sort_keys_[size_t(r)] = fold_for_search(source->index(r, column).data().toString());
+    keys_column_ = column;
+}
+
+bool RowFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const int column = left.column();
+    if (keys_column_ != column || size_t(left.row()) >= sort_keys_.size() || size_t(right.row()) >= sort_keys_.size())
+        build_sort_keys(column);
+    if (size_t(left.row()) >= sort_keys_.size() || size_t(right.row()) >= sort_keys_.size())
+        return false;
+    return natural_compare(sort_keys_[size_t(left.row())], sort_keys_[size_t(right.row())]) < 0;
+}
+
+void RowFilterModel::sort(int column, Qt::SortOrder order)
+{
+    const bool was = is_sorted();
+    // Column -1 gives back the table's order.
+    QSortFilterProxyModel::sort(column < 0 ? -1 : column, column < 0 ? Qt::AscendingOrder : order);
+    if (was != is_sorted())
+        emit sorting_changed(is_sorted());
+}
+
+void RowFilterModel::cycle_sort(int column)
+{
+    if (column < 0)
+        return;
+    if (sortColumn() != column)
+        sort(column, Qt::AscendingOrder);
+    else if (sortOrder() == Qt::AscendingOrder)
+        sort(column, Qt::DescendingOrder);
+    else
+        sort(-1);
+}
+
+QVariant RowFilterModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole)
+        return t(QStringLiteral("sort_heading_tip"));
+    return QSortFilterProxyModel::headerData(section, orientation, role);
 }
 
 } // namespace taviro

@@ -201,6 +201,16 @@ const TextList& english_texts()
         {"team_mode_tag", "Tag"},
         {"team_mode_turns", "Turns"},
         {"color_auto", "auto"},
+        // Undo, redo and sorting of the roster tables
+        {"undo", "Undo"},
+        {"redo", "Redo"},
+        {"undo_tip", "Undo: {action} ({keys})"},
+        {"redo_tip", "Redo: {action} ({keys})"},
+        {"undo_none", "Nothing to undo ({keys})"},
+        {"redo_none", "Nothing to redo ({keys})"},
+        {"roster_drag_rows", "Drag rows"},
+        {"move_rests_sorted", "Rows move only in the file's order: click the sorted column's heading until its arrow disappears."},
+        {"sort_heading_tip", "Click to sort by this column: ascending, then descending, then back to the file's order."},
     };
     return texts;
 }

@@ -199,6 +199,16 @@ TextList overlay_es()
         {"team_mode_tag", "Relevos"},
         {"team_mode_turns", "Por turnos"},
         {"color_auto", "auto"},
+        // Undo, redo and sorting of the roster tables
+        {"undo", "Deshacer"},
+        {"redo", "Rehacer"},
+        {"undo_tip", "Deshacer: {action} ({keys})"},
+        {"redo_tip", "Rehacer: {action} ({keys})"},
+        {"undo_none", "No hay nada que deshacer ({keys})"},
+        {"redo_none", "No hay nada que rehacer ({keys})"},
+        {"roster_drag_rows", "Arrastrar filas"},
+        {"move_rests_sorted", "Las filas solo se mueven en el orden del archivo: pulsa el encabezado de la columna ordenada hasta que desaparezca su flecha."},
+        {"sort_heading_tip", "Pulsa para ordenar por esta columna: ascendente, luego descendente y después otra vez en el orden del archivo."},
     };
 }
 

@@ -199,6 +199,16 @@ TextList overlay_it()
         {"team_mode_tag", "Tag"},
         {"team_mode_turns", "A turni"},
         {"color_auto", "auto"},
+        // Undo, redo and sorting of the roster tables
+        {"undo", "Annulla"},
+        {"redo", "Ripeti"},
+        {"undo_tip", "Annulla: {action} ({keys})"},
+        {"redo_tip", "Ripeti: {action} ({keys})"},
+        {"undo_none", "Niente da annullare ({keys})"},
+        {"redo_none", "Niente da ripetere ({keys})"},
+        {"roster_drag_rows", "Trascina righe"},
+        {"move_rests_sorted", "Le righe si spostano solo nell'ordine del file: fai clic sull'intestazione della colonna ordinata finché la freccia non scompare."},
+        {"sort_heading_tip", "Fai clic per ordinare secondo questa colonna: crescente, poi decrescente, poi di nuovo nell'ordine del file."},
     };
 }
 

@@ -199,6 +199,16 @@ TextList overlay_ja()
         {"team_mode_tag", "タッグ"},
         {"team_mode_turns", "勝ち抜き"},
         {"color_auto", "自動"},
+        // Undo, redo and sorting of the roster tables
+        {"undo", "元に戻す"},
+        {"redo", "やり直す"},
+        {"undo_tip", "元に戻す: {action} ({keys})"},
+        {"redo_tip", "やり直す: {action} ({keys})"},
+        {"undo_none", "元に戻す操作はありません ({keys})"},
+        {"redo_none", "やり直す操作はありません ({keys})"},
+        {"roster_drag_rows", "行のドラッグ"},
+        {"move_rests_sorted", "行はファイルの順序でのみ移動できます。並べ替えている列の見出しを、矢印が消えるまでクリックしてください。"},
+        {"sort_heading_tip", "クリックするとこの列で並べ替えます: 昇順、降順、ファイルの順序の順に切り替わります。"},
     };
 }
 

@@ -199,6 +199,16 @@ TextList overlay_ko()
         {"team_mode_tag", "태그"},
         {"team_mode_turns", "교대전"},
         {"color_auto", "자동"},
+        // Undo, redo and sorting of the roster tables
+        {"undo", "실행 취소"},
+        {"redo", "다시 실행"},
+        {"undo_tip", "실행 취소: {action} ({keys})"},
+        {"redo_tip", "다시 실행: {action} ({keys})"},
+        {"undo_none", "취소할 작업이 없습니다 ({keys})"},
+        {"redo_none", "다시 실행할 작업이 없습니다 ({keys})"},
+        {"roster_drag_rows", "행 끌어서 옮기기"},
+        {"move_rests_sorted", "행은 파일 순서에서만 옮길 수 있습니다. 정렬된 열의 머리글을 화살표가 사라질 때까지 클릭하세요."},
+        {"sort_heading_tip", "클릭하면 이 열로 정렬합니다: 오름차순, 내림차순, 그리고 다시 파일 순서로 바뀝니다."},
     };
 }
 

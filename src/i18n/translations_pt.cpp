@@ -199,6 +199,16 @@ TextList overlay_pt()
         {"team_mode_tag", "Tag"},
         {"team_mode_turns", "Por turnos"},
         {"color_auto", "auto"},
+        // Undo, redo and sorting of the roster tables
+        {"undo", "Anular"},
+        {"redo", "Refazer"},
+        {"undo_tip", "Anular: {action} ({keys})"},
+        {"redo_tip", "Refazer: {action} ({keys})"},
+        {"undo_none", "Nada para anular ({keys})"},
+        {"redo_none", "Nada para refazer ({keys})"},
+        {"roster_drag_rows", "Arrastar linhas"},
+        {"move_rests_sorted", "As linhas só se movem pela ordem do ficheiro: clique no cabeçalho da coluna ordenada até a seta desaparecer."},
+        {"sort_heading_tip", "Clique para ordenar por esta coluna: crescente, depois decrescente, depois de novo pela ordem do ficheiro."},
     };
 }
 

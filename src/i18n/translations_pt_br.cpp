@@ -199,6 +199,16 @@ TextList overlay_pt_br()
         {"team_mode_tag", "Tag"},
         {"team_mode_turns", "Por turnos"},
         {"color_auto", "auto"},
+        // Undo, redo and sorting of the roster tables
+        {"undo", "Desfazer"},
+        {"redo", "Refazer"},
+        {"undo_tip", "Desfazer: {action} ({keys})"},
+        {"redo_tip", "Refazer: {action} ({keys})"},
+        {"undo_none", "Nada para desfazer ({keys})"},
+        {"redo_none", "Nada para refazer ({keys})"},
+        {"roster_drag_rows", "Arrastar linhas"},
+        {"move_rests_sorted", "As linhas só podem ser movidas na ordem do arquivo: clique no cabeçalho da coluna ordenada até a seta sumir."},
+        {"sort_heading_tip", "Clique para ordenar por esta coluna: crescente, depois decrescente e depois de volta à ordem do arquivo."},
     };
 }
 

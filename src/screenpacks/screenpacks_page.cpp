@@ -3,6 +3,7 @@
 #include "screenpacks/screenpacks_page.h"
 
 #include "app/filter_box_widget.h"
+#include "app/sort_header_ui.h"
 #include "app/message_dialogs.h"
 #include "app/palette.h"
 #include "app/workspace.h"
@@ -117,7 +118,9 @@ void ScreenPacksPage::build()
     sp_tree_->header()->setStretchLastSection(true);
     sp_tree_->setColumnWidth(0, 180);
     sp_tree_->setColumnWidth(1, 420);
-    filter_box_ = make_filter_box(page, "sp_filter", sp_tree_, new RowFilterModel({0, 1}, sp_tree_));
+    auto* sp_filter = new RowFilterModel({0, 1}, sp_tree_);
+    filter_box_ = make_filter_box(page, "sp_filter", sp_tree_, sp_filter);
+    sort_by_heading_clicks(sp_tree_, sp_filter);
     upper->addWidget(with_filter_box(page, filter_box_, sp_tree_), 1);
 
     auto* preview_column = new QWidget(page);

@@ -12,11 +12,11 @@ using namespace taviro;
 
 namespace {
 
-QStringList shown(const RowFilterModel& filter)
+QStringList shown(const RowFilterModel& filter, int column = 0)
 {
     QStringList out;
     for (int r = 0; r < filter.rowCount(); ++r)
-        out << filter.index(r, 0).data().toString();
+        out << filter.index(r, column).data().toString();
     return out;
 }
 
@@ -121,6 +121,89 @@ private slots:
         QCOMPARE(filter.rowCount(), 5);
         filter.set_filter_text("");
         QCOMPARE(filter.rowCount(), 100);
+    }
+
+    void natural_order_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("letters") << "abc" << "abd" << -1;
+        QTest::newRow("prefix first") << "ab" << "abc" << -1;
+        QTest::newRow("9 before 10") << "9" << "10" << -1;
+        QTest::newRow("numbers inside text") << "fighter 10" << "fighter 9" << 1;
+        QTest::newRow("leading zeros do not count") << "007" << "7" << 0;
+        QTest::newRow("a number longer than 64 bits") << "123456789012345678901234567890" << "123456789012345678901234567891" << -1;
+        QTest::newRow("digits before letters") << "1" << "a" << -1;
+        QTest::newRow("same") << "kfm" << "kfm" << 0;
+        QTest::newRow("empty") << "" << "a" << -1;
+    }
+    void natural_order()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, sign);
+        const auto sign_of = [](int v) { return (v > 0) - (v < 0); };
+        QCOMPARE(sign_of(natural_compare(a, b)), sign);
+        QCOMPARE(sign_of(natural_compare(b, a)), -sign);
+    }
+
+    void heading_clicks_sort_up_down_then_give_back_the_table_order()
+    {
+        RowTableModel table(3);
+        const std::vector<QStringList> rows = {{"kfm", "random", "10"},
+                                               {QString::fromUtf8("Émile"), "random", "9"},
+                                               {"lina", "random", "1"},
+                                               {"Kfm", "random", "2"}};
+        table.set_rows(rows);
+        RowFilterModel filter({0, 2});
+        QAbstractItemModelTester tester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        filter.setSourceModel(&table);
+        QSignalSpy sorting(&filter, &RowFilterModel::sorting_changed);
+
+        filter.cycle_sort(0);
+        QVERIFY(filter.is_sorted());
+        // Accents and letter case fold; equal keys keep the table's order.
+        QCOMPARE(shown(filter), QStringList({QString::fromUtf8("Émile"), "kfm", "Kfm", "lina"}));
+        filter.cycle_sort(0);
+        QCOMPARE(shown(filter), QStringList({"lina", "kfm", "Kfm", QString::fromUtf8("Émile")}));
+        filter.cycle_sort(0);
+        QVERIFY(!filter.is_sorted());
+        QCOMPARE(shown(filter), QStringList({"kfm", QString::fromUtf8("Émile"), "lina", "Kfm"}));
+        QCOMPARE(sorting.count(), 2); // on, off
+
+        // Another column starts ascending again; numbers sort by value.
+        filter.cycle_sort(0);
+        filter.cycle_sort(2);
+        QCOMPARE(shown(filter, 2), QStringList({"1", "2", "9", "10"}));
+        QCOMPARE(filter.visible_source_rows(), std::vector<int>({2, 3, 1, 0}));
+        // The table itself never moves.
+        QCOMPARE(table.rows(), rows);
+    }
+
+    void a_sorted_view_follows_edits_and_the_filter()
+    {
+        RowTableModel table(2);
+        table.set_rows({{"b", "p1"}, {"d", "p2"}, {"a", "p3"}});
+        RowFilterModel filter({0, 1});
+        QAbstractItemModelTester tester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        filter.setSourceModel(&table);
+        filter.cycle_sort(0);
+        table.append_row({"c", "p4"});
+        QCOMPARE(shown(filter), QStringList({"a", "b", "c", "d"}));
+        table.set_row(1, {"z", "p2"});
+        QCOMPARE(shown(filter), QStringList({"a", "b", "c", "z"}));
+        table.remove_rows({2});
+        QCOMPARE(shown(filter), QStringList({"b", "c", "z"}));
+        filter.set_filter_text("p");
+        filter.cycle_sort(0);
+        QCOMPARE(shown(filter), QStringList({"z", "c", "b"}));
+        filter.set_filter_text("p2");
+        QCOMPARE(shown(filter), QStringList({"z"}));
+        filter.set_filter_text("");
+        filter.cycle_sort(0);
+        QCOMPARE(shown(filter), QStringList({"b", "z", "c"}));
+        QCOMPARE(filter.headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty(), false);
     }
 };
 
