@@ -192,6 +192,14 @@ const TextList& english_texts()
         {"roster_field_unencodable", "The roster is written in {code_page}, which cannot hold: {text}"},
         {"roster_case_variant", "{path} is read; {other} differs from it only in letter case and is left alone."},
         {"roster_delete_many", "Remove {count} rows from the roster?"},
+        // Video settings in the files and the matches, engine screenpack, no engine folder.
+        {"cfg_match_window", "Matches use these video settings"},
+        {"cfg_match_window_tip", "Quick Versus and tournament matches and the stage preview open the engine at this width and height, full screen when Fullscreen is Yes. When off, they open in a 1280 × 720 window."},
+        {"unsaved_video", "The video settings have changes that are not saved to the engine's config files yet. Save them first?"},
+        {"unsaved_roster_video", "The Characters and Stages lists and the video settings have changes that are not saved yet. Save them first?"},
+        {"no_engine_folder", "No engine folder is set. Choose the engine executable (Taviro.exe or Taviro) with {browse} now?"},
+        {"sp_engine_motif", "engine: {path}"},
+        {"sp_delete_current", "{name} ({path}) is the current ScreenPack. Remove it from the list? Matches then start without a ScreenPack; the engine's config files keep their own."},
     };
     return texts;
 }

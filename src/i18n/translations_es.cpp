@@ -190,6 +190,14 @@ TextList overlay_es()
         {"roster_field_unencodable", "El roster está escrito en {code_page}, que no puede contener: {text}"},
         {"roster_case_variant", "Se lee {path}; {other} solo se diferencia en mayúsculas y minúsculas y no se toca."},
         {"roster_delete_many", "¿Quitar {count} filas del roster?"},
+        // Video settings in the files and the matches, engine screenpack, no engine folder.
+        {"cfg_match_window", "Las partidas usan esta configuración de vídeo"},
+        {"cfg_match_window_tip", "Las partidas de Versus rápido y del torneo y la vista previa del escenario abren el motor con este ancho y alto, a pantalla completa si Fullscreen es Yes. Desactivado, se abren en una ventana de 1280 × 720."},
+        {"unsaved_video", "La configuración de vídeo tiene cambios que aún no se han guardado en los archivos de configuración del motor. ¿Guardarlos primero?"},
+        {"unsaved_roster_video", "Las listas de Personajes y Escenarios y la configuración de vídeo tienen cambios que aún no se han guardado. ¿Guardarlos primero?"},
+        {"no_engine_folder", "No hay ninguna carpeta del motor. ¿Elegir ahora el ejecutable del motor (Taviro.exe o Taviro) con {browse}?"},
+        {"sp_engine_motif", "motor: {path}"},
+        {"sp_delete_current", "{name} ({path}) es el ScreenPack actual. ¿Quitarlo de la lista? Las partidas empezarán sin ScreenPack; los archivos de configuración del motor conservan el suyo."},
     };
 }
 

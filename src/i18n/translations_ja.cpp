@@ -190,6 +190,14 @@ TextList overlay_ja()
         {"roster_field_unencodable", "ロスターは {code_page} で書かれており、次の文字を保存できません: {text}"},
         {"roster_case_variant", "{path} を読み込みます。{other} は大文字と小文字だけが異なるファイルで、変更しません。"},
         {"roster_delete_many", "ロスターから {count} 行を削除しますか？"},
+        // Video settings in the files and the matches, engine screenpack, no engine folder.
+        {"cfg_match_window", "対戦でこのビデオ設定を使う"},
+        {"cfg_match_window_tip", "クイック対戦とトーナメントの対戦、ステージのプレビューはこの幅と高さでエンジンを起動し、Fullscreen が Yes ならフルスクリーンになります。オフのときは 1280 × 720 のウィンドウで開きます。"},
+        {"unsaved_video", "ビデオ設定にエンジンの設定ファイルへまだ保存されていない変更があります。先に保存しますか？"},
+        {"unsaved_roster_video", "キャラクターとステージの一覧とビデオ設定に保存されていない変更があります。先に保存しますか？"},
+        {"no_engine_folder", "エンジンのフォルダーが設定されていません。今すぐ {browse} でエンジンの実行ファイル (Taviro.exe または Taviro) を選びますか？"},
+        {"sp_engine_motif", "エンジン: {path}"},
+        {"sp_delete_current", "{name} ({path}) は現在のスクリーンパックです。一覧から削除しますか？ 対戦はスクリーンパックなしで始まります。エンジンの設定ファイルの指定はそのまま残ります。"},
     };
 }
 

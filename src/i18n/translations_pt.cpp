@@ -190,6 +190,14 @@ TextList overlay_pt()
         {"roster_field_unencodable", "O roster está escrito em {code_page}, que não consegue guardar: {text}"},
         {"roster_case_variant", "É lido {path}; {other} difere apenas em maiúsculas e minúsculas e não é alterado."},
         {"roster_delete_many", "Remover {count} linhas do roster?"},
+        // Video settings in the files and the matches, engine screenpack, no engine folder.
+        {"cfg_match_window", "As partidas usam estas definições de vídeo"},
+        {"cfg_match_window_tip", "As partidas de Versus rápido e do torneio e a pré-visualização do cenário abrem o motor com esta largura e altura, em ecrã inteiro quando Fullscreen é Yes. Desligado, abrem numa janela de 1280 × 720."},
+        {"unsaved_video", "As definições de vídeo têm alterações ainda por guardar nos ficheiros de configuração do motor. Guardá-las primeiro?"},
+        {"unsaved_roster_video", "As listas de Personagens e Cenários e as definições de vídeo têm alterações ainda por guardar. Guardá-las primeiro?"},
+        {"no_engine_folder", "Não há pasta do motor definida. Escolher agora o executável do motor (Taviro.exe ou Taviro) com {browse}?"},
+        {"sp_engine_motif", "motor: {path}"},
+        {"sp_delete_current", "{name} ({path}) é o ScreenPack atual. Removê-lo da lista? As partidas começam sem ScreenPack; os ficheiros de configuração do motor mantêm o seu."},
     };
 }
 
