@@ -1,10 +1,11 @@
-// The top bar's Save, the guard that keeps unsaved roster edits from being
-// thrown away (closing the window, Load All, another engine folder), and the
-// message for a missing engine executable.
+// The top bar's Save, and the guard that keeps unsaved roster and video
+// settings edits from being thrown away (closing the window, Load All,
+// another engine folder).
 #include "app/taviro_configurator.h"
 
 #include "app/engine_launch.h"
 #include "engine_config/engine_motif.h"
+#include "engine_config/video_settings_page.h"
 #include "catalogue/roster_document.h"
 #include "i18n/translations.h"
 
@@ -30,7 +31,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // Installed on the main window only.
-        if (event->type() == QEvent::Close && !app_.settle_unsaved_roster(false)) {
+        if (event->type() == QEvent::Close && !app_.settle_unsaved_edits(false)) {
             event->ignore();
             return true;
         }
@@ -50,7 +51,7 @@ bool TaviroConfigurator::save_all()
         // is written whenever one of its values changes.
         dialogs.info(root, t(QStringLiteral("save")),
                      t(QStringLiteral("nothing_to_save"), {{QStringLiteral("browse"), t(QStringLiteral("browse"))}}));
-        return !ws->roster->roster_modified();
+        return !has_unsaved_edits();
     }
     // A vanished engine folder is not created again (nor its save/ folder).
     if (!QFileInfo(ws->base_path).isDir()) {
@@ -66,6 +67,10 @@ bool TaviroConfigurator::save_all()
     if (!write_engine_motif(*ws, &reason))
         failures << reason;
     reason.clear();
+    // Only edited video settings are written: without an edit the files stay as they are.
+    if (!video_page_->save_if_edited(&reason))
+        failures << reason;
+    reason.clear();
     QString roster_note;
     if (!ws->roster->save_roster(&reason, &roster_note))
         failures << reason;
@@ -74,20 +79,30 @@ bool TaviroConfigurator::save_all()
         return false;
     }
     dialogs.info(root, t(QStringLiteral("save")), roster_note.isEmpty() ? t(QStringLiteral("saved")) : roster_note);
-    return !ws->roster->roster_modified();
+    return !has_unsaved_edits();
 }
 
-bool TaviroConfigurator::settle_unsaved_roster(bool forget_on_discard)
+bool TaviroConfigurator::has_unsaved_edits() const
 {
-    if (!ws->roster->roster_modified())
+    return ws->roster->roster_modified() || video_page_->has_unsaved_edits();
+}
+
+bool TaviroConfigurator::settle_unsaved_edits(bool forget_on_discard)
+{
+    const bool roster = ws->roster->roster_modified();
+    const bool video = video_page_->has_unsaved_edits();
+    if (!roster && !video)
         return true;
-    switch (dialogs.ask_save(root, t(QStringLiteral("unsaved_title")), t(QStringLiteral("unsaved_roster")))) {
+    const QString what = roster && video ? QStringLiteral("unsaved_roster_video") : roster ? QStringLiteral("unsaved_roster") : QStringLiteral("unsaved_video");
+    switch (dialogs.ask_save(root, t(QStringLiteral("unsaved_title")), t(what))) {
     case SaveChoice::Save:
         // A failed or declined write keeps the edits and stops the action.
         return save_all();
     case SaveChoice::Discard:
-        if (forget_on_discard)
+        if (forget_on_discard && roster)
             ws->roster->forget_roster();
+        if (forget_on_discard && video)
+            video_page_->read_engine_config();
         return true;
     case SaveChoice::Cancel:
         break;
@@ -98,6 +113,7 @@ bool TaviroConfigurator::settle_unsaved_roster(bool forget_on_discard)
 void TaviroConfigurator::watch_unsaved_changes()
 {
     connect(ws->roster->document(), &RosterDocument::modified_changed, this, [this] { update_title(); });
+    connect(video_page_, &VideoSettingsPage::unsaved_edits_changed, this, [this] { update_title(); });
     root->installEventFilter(new CloseGuard(*this, this));
 }
 

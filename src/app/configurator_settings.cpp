@@ -107,6 +107,7 @@ void TaviroConfigurator::load_settings()
         ws->char_names_given = given_keys(ws->char_name_overrides, chars_given);
         ws->stage_names_given = given_keys(ws->stage_name_overrides, stages_given);
         ws->roster_code_pages = v.roster_code_pages;
+        ws->match_window.use_video_settings = v.match_window_from_video;
     }
     if (!language_loaded)
         set_current_language(detect_system_language(system_locale));
@@ -134,6 +135,7 @@ bool TaviroConfigurator::save_settings(QString* error)
     v.given_names = SettingsValues::GivenNames{given_list(v.char_names, ws->char_names_given),
                                                given_list(v.stage_names, ws->stage_names_given)};
     v.roster_code_pages = ws->roster_code_pages;
+    v.match_window_from_video = ws->match_window.use_video_settings;
     const QByteArray bytes = write_settings(v, QByteArray(NEWLINE));
     // Most saves (every start-up's) change nothing: the file stays as it is.
     if (const auto on_disk = read_file_quickly(settings_file, bytes.size() + 1); on_disk && *on_disk == bytes)

@@ -188,7 +188,9 @@ void TaviroConfigurator::build_ui()
         const bool loaded = ws->active_motif_path && !ws->active_motif_path->isEmpty();
         top_bar->set_screenpack_name(loaded ? name : QString());
     });
-    pages_[QStringLiteral("Taviro Config.ini")] = new VideoSettingsPage(page_context(), content);
+    connect(screenpacks_page_, &ScreenPacksPage::engine_screenpack_changed, top_bar, &TopBar::set_engine_screenpack);
+    video_page_ = new VideoSettingsPage(page_context(), content);
+    pages_[QStringLiteral("Taviro Config.ini")] = video_page_;
     // Built after the first paint with the start-up load: the window shows sooner.
     tournament_page_ = new TournamentPage(page_context(), [versus = versus_page] { return versus->diff_var(); }, content,
                                           start_up_deferred ? TournamentPage::Build::AfterFirstPaint : TournamentPage::Build::Now);
@@ -212,8 +214,8 @@ void TaviroConfigurator::build_ui()
 
 void TaviroConfigurator::update_title()
 {
-    // A leading asterisk marks roster edits that only Save writes.
-    const QString marker = ws->roster->roster_modified() ? QStringLiteral("*") : QString();
+    // A leading asterisk marks edits that only Save writes.
+    const QString marker = has_unsaved_edits() ? QStringLiteral("*") : QString();
     root->setWindowTitle(marker + QString::fromUtf8(APP_TITLE_BASE) + QStringLiteral("  [") + t(page_title_key(_current_tab)) + QLatin1Char(']'));
 }
 
@@ -257,7 +259,10 @@ bool TaviroConfigurator::launch_engine(const QStringList& args, bool report_erro
 void TaviroConfigurator::play_normal()
 {
     if (ws->engine_folder_if_valid().isEmpty()) {
-        dialogs.error(root, t(QStringLiteral("error")), t(QStringLiteral("invalid_folder")));
+        if (ws->base_path.isEmpty())
+            report_missing_engine(page_context());
+        else
+            dialogs.error(root, t(QStringLiteral("error")), t(QStringLiteral("invalid_folder")));
         return;
     }
     if (resolve_engine_executable(ws->base_path).isEmpty()) {
@@ -292,7 +297,7 @@ void TaviroConfigurator::browse_executable()
                                            QStringLiteral("Taviro (Taviro.exe Taviro);;") + t(QStringLiteral("filter_all")) + QStringLiteral(" (*.*)"));
     if (file.isEmpty())
         return;
-    if (!settle_unsaved_roster(true))
+    if (!settle_unsaved_edits(true))
         return;
     const QFileInfo info(file);
     set_base_path(info.absolutePath());
@@ -332,13 +337,14 @@ void TaviroConfigurator::load_all(bool silent)
             dialogs.error(root, t(QStringLiteral("error")), t(QStringLiteral("invalid_folder")));
         return;
     }
-    // Re-reading the roster would throw away its unsaved edits.
-    if (!silent && !settle_unsaved_roster(true))
+    // Re-reading the roster and the video settings would throw away their unsaved edits.
+    if (!silent && !settle_unsaved_edits(true))
         return;
     // The engine folder is listed once; the resolver and the screenpack
     // search answer from that listing.
     const std::unique_ptr<LoadAllResult> read = load_reader_.run(load_inputs());
     ws->roster->apply_load(*read);
+    video_page_->read_engine_config();
     screenpacks_page_->auto_add_screenpacks(true, &read->tree);
     screenpacks_page_->restore_screenpack_ui();
     versus_page->refresh_music_list(true, &read->tree);

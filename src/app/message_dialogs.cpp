@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace taviro {
 
@@ -45,6 +46,17 @@ bool QtDialogs::question(QWidget* parent, const QString& title, const QString& t
     box.button(QMessageBox::Yes)->setText(t(QStringLiteral("box_yes")));
     box.button(QMessageBox::No)->setText(t(QStringLiteral("box_no")));
     return box.exec() == QMessageBox::Yes;
+}
+
+bool QtDialogs::offer(QWidget* parent, const QString& title, const QString& text, const QString& action)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Cancel, parent);
+    QPushButton* accept = box.addButton(action, QMessageBox::AcceptRole);
+    box.setDefaultButton(accept);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.button(QMessageBox::Cancel)->setText(t(QStringLiteral("box_cancel")));
+    box.exec();
+    return box.clickedButton() == accept;
 }
 
 SaveChoice QtDialogs::ask_save(QWidget* parent, const QString& title, const QString& text)

@@ -21,6 +21,12 @@ public:
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
     // A Yes/No question; true for Yes. Seams that never ask answer No.
     virtual bool question(QWidget* /*parent*/, const QString& /*title*/, const QString& /*text*/) { return false; }
+    // A question answered with `action` (the button's text, e.g. "Browse…")
+    // or Cancel; true for the action. Seams answer it as question().
+    virtual bool offer(QWidget* parent, const QString& title, const QString& text, const QString& /*action*/)
+    {
+        return question(parent, title, text);
+    }
     // Save / Discard / Cancel before unsaved changes would be lost. Seams
     // that never ask answer Cancel, which loses nothing.
     virtual SaveChoice ask_save(QWidget* /*parent*/, const QString& /*title*/, const QString& /*text*/) { return SaveChoice::Cancel; }
@@ -42,6 +48,7 @@ public:
     void warning(QWidget* parent, const QString& title, const QString& text) override;
     void error(QWidget* parent, const QString& title, const QString& text) override;
     bool question(QWidget* parent, const QString& title, const QString& text) override;
+    bool offer(QWidget* parent, const QString& title, const QString& text, const QString& action) override;
     SaveChoice ask_save(QWidget* parent, const QString& title, const QString& text) override;
     QString open_file(QWidget* parent, const QString& title, const QString& dir, const QString& filter) override;
     QStringList open_files(QWidget* parent, const QString& title, const QString& dir, const QString& filter) override;

@@ -11,11 +11,16 @@ namespace taviro {
 
 void report_missing_engine(const PageContext& context)
 {
-    const QString folder = QDir::toNativeSeparators(context.workspace.base_path);
-    const QString text = t(QStringLiteral("exe_missing"), {{QStringLiteral("folder"), folder},
-                                                            {QStringLiteral("names"), engine_executable_names().join(QStringLiteral(", "))},
-                                                            {QStringLiteral("browse"), t(QStringLiteral("browse"))}});
-    if (context.dialogs.question(context.window, t(QStringLiteral("exe_not_found")), text))
+    const QString browse = t(QStringLiteral("browse"));
+    const QString folder = context.workspace.base_path;
+    // Without a folder there is none to name: the message says that none is set.
+    const bool none_set = folder.isEmpty();
+    const QString title = none_set ? t(QStringLiteral("first_start_title")) : t(QStringLiteral("exe_not_found"));
+    const QString text = none_set ? t(QStringLiteral("no_engine_folder"), {{QStringLiteral("browse"), browse}})
+                                  : t(QStringLiteral("exe_missing"), {{QStringLiteral("folder"), QDir::toNativeSeparators(folder)},
+                                                                      {QStringLiteral("names"), engine_executable_names().join(QStringLiteral(", "))},
+                                                                      {QStringLiteral("browse"), browse}});
+    if (context.dialogs.offer(context.window, title, text, browse))
         emit context.workspace.browse_requested();
 }
 

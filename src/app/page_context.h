@@ -22,8 +22,9 @@ struct PageContext {
     std::mt19937& rng;
 };
 
-// The missing-executable message of a launch, offering Browse (which the
-// workspace passes on as browse_requested).
+// The message of a launch without an engine: no engine folder set, or no
+// executable in it (naming the folder). It offers Browse, which the workspace
+// passes on as browse_requested.
 void report_missing_engine(const PageContext& context);
 
 } // namespace taviro

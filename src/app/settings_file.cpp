@@ -14,6 +14,8 @@ const QString CHARACTER_NAMES = QStringLiteral("CharacterNames");
 const QString STAGE_NAMES = QStringLiteral("StageNames");
 const QString ROSTER_CODE_PAGES = QStringLiteral("RosterCodePages");
 const QString GIVEN_NAMES = QStringLiteral("GivenNames");
+const QString MATCH_WINDOW = QStringLiteral("MatchWindow");
+const QString USE_VIDEO_SETTINGS = QStringLiteral("UseVideoSettings");
 // Keys of GivenNames: the kind, a colon, the stored name's key.
 const QString GIVEN_CHARACTER = QStringLiteral("char:");
 const QString GIVEN_STAGE = QStringLiteral("stage:");
@@ -108,6 +110,11 @@ QByteArray write_settings(const SettingsValues& v, const QByteArray& newline)
             append_line(out, GIVEN_STAGE + encode_settings_key(key), QStringLiteral("1"), newline);
         out += newline;
     }
+    if (v.match_window_from_video) {
+        out += "[" + MATCH_WINDOW.toUtf8() + "]" + newline;
+        append_line(out, USE_VIDEO_SETTINGS, QStringLiteral("1"), newline);
+        out += newline;
+    }
     return out;
 }
 
@@ -141,6 +148,7 @@ SettingsValues read_settings(const QByteArray& bytes)
         }
         v.given_names = std::move(given);
     }
+    v.match_window_from_video = doc.value(MATCH_WINDOW, USE_VIDEO_SETTINGS).value_or(QString()).trimmed() == QLatin1String("1");
     return v;
 }
 

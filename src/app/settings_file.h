@@ -32,6 +32,9 @@ struct SettingsValues {
         QStringList stages;
     };
     std::optional<GivenNames> given_names;
+    // Matches open with the video settings page's window size (the page's
+    // switch), as the last section; absent means off.
+    bool match_window_from_video = false;
 };
 
 // The stored names that win over the definition files: those the player gave,
@@ -41,8 +44,8 @@ OrderedStringMap names_given(const OrderedStringMap& stored, const std::optional
 
 // The whole file: sections General, ScreenPack, CharacterNames, StageNames in
 // that order (then RosterCodePages when a code page was chosen, then
-// GivenNames when known), "key = value" lines, an empty line after each
-// section. Readers that know only the first four ignore the rest.
+// GivenNames when known, then MatchWindow when its switch is on), "key = value"
+// lines, an empty line after each section. Readers that know only the first four ignore the rest.
 QByteArray write_settings(const SettingsValues& values, const QByteArray& newline);
 
 // Values as found in the file, untrimmed; a missing key reads as empty. Name

@@ -54,6 +54,7 @@ class TournamentManager;
 class ScreenPacksPage;
 class QuickVersusPage;
 class TournamentPage;
+class VideoSettingsPage;
 class BottomBar;
 
 inline constexpr char APP_TITLE_BASE[] = "Taviro Configurator for Windows by Quillmoor \u2013 v1.0";
@@ -88,13 +89,14 @@ public:
     void load_all(bool silent = false);
     // Sets the engine folder; a change to another folder forgets the roster.
     void set_base_path(const QString& folder);
-    // The top bar's Save. True when everything was written and no roster
-    // edit is left unsaved.
+    // The top bar's Save. True when everything was written and no roster or
+    // video settings edit is left unsaved.
     bool save_all();
-    // Before unsaved roster edits would be lost: asks Save / Discard / Cancel.
-    // True when it is safe to go on (saved, discarded, or nothing to lose);
-    // `forget_on_discard` drops the edits from the tables on Discard.
-    bool settle_unsaved_roster(bool forget_on_discard);
+    // Before unsaved roster or video settings edits would be lost: asks Save /
+    // Discard / Cancel, naming them. True when it is safe to go on (saved,
+    // discarded, or nothing to lose); `forget_on_discard` drops the edits
+    // from the tables and the video page on Discard.
+    bool settle_unsaved_edits(bool forget_on_discard);
 
     // --- Settings file (src/app/configurator_settings.cpp)
     QString settings_file;
@@ -137,6 +139,8 @@ private:
     void update_launch_buttons();
     // Keeps the title's unsaved marker and the close question in step (configurator_save.cpp).
     void watch_unsaved_changes();
+    // Roster or video settings edits that only Save writes.
+    bool has_unsaved_edits() const;
     // Shows the first-start banner while no engine folder is set (configurator_first_start.cpp).
     void update_first_start_banner();
     // Keys (configurator_keys.cpp).
@@ -170,6 +174,7 @@ private:
     RosterPage* characters_page_ = nullptr;
     RosterPage* stages_page_ = nullptr;
     ScreenPacksPage* screenpacks_page_ = nullptr;
+    VideoSettingsPage* video_page_ = nullptr;
     QuickVersusPage* versus_page = nullptr;
     TournamentPage* tournament_page_ = nullptr;
 };

@@ -48,8 +48,13 @@ TopBar::TopBar(QWidget* parent)
     screenpack_ = new QLabel(this);
     screenpack_->setObjectName(QStringLiteral("sp_label"));
     screenpack_->setStyleSheet(QStringLiteral("color: white; ") + font_css(11, true));
+    engine_screenpack_ = new QLabel(this);
+    engine_screenpack_->setObjectName(QStringLiteral("sp_engine_label"));
+    engine_screenpack_->setStyleSheet(QStringLiteral("color: #999; ") + font_css(8));
+    engine_screenpack_->hide();
     sp_box->addWidget(caption_);
     sp_box->addWidget(screenpack_);
+    sp_box->addWidget(engine_screenpack_);
     sp_box->addStretch();
     top_row->addLayout(sp_box);
 
@@ -105,6 +110,13 @@ void TopBar::set_screenpack_name(const QString& name)
     screenpack_->setText(name.isEmpty() ? t(QStringLiteral("not_loaded")) : name);
 }
 
+void TopBar::set_engine_screenpack(const QString& path)
+{
+    engine_screenpack_path_ = path;
+    engine_screenpack_->setText(t(QStringLiteral("sp_engine_motif"), {{QStringLiteral("path"), path}}));
+    engine_screenpack_->setVisible(!path.isEmpty());
+}
+
 void TopBar::set_play_enabled(bool enabled, const QString& why)
 {
     play_->setEnabled(enabled);
@@ -134,6 +146,7 @@ void TopBar::relabel()
     caption_->setText(t(QStringLiteral("screenpack")));
     if (screenpack_name_.isEmpty())
         screenpack_->setText(t(QStringLiteral("not_loaded")));
+    engine_screenpack_->setText(t(QStringLiteral("sp_engine_motif"), {{QStringLiteral("path"), engine_screenpack_path_}}));
     if (!play_->isEnabled())
         play_->setToolTip(t(QStringLiteral("engine_busy")));
     play_->setText(t(QStringLiteral("play")));

@@ -31,6 +31,9 @@ public:
     void set_current_page(const QString& name);
     // The current screenpack's name; empty shows that none is loaded.
     void set_screenpack_name(const QString& name);
+    // Under "(not loaded)": the screenpack the engine's config names, as
+    // information; empty hides the line.
+    void set_engine_screenpack(const QString& path);
     // Play rests while an engine runs, saying why in its tooltip.
     void set_play_enabled(bool enabled, const QString& why = {});
 
@@ -50,6 +53,8 @@ private:
     QLabel* caption_ = nullptr;
     QLabel* screenpack_ = nullptr;
     QString screenpack_name_;
+    QLabel* engine_screenpack_ = nullptr;
+    QString engine_screenpack_path_;
     QHBoxLayout* nav_row_ = nullptr;
     std::map<QString, QPushButton*> nav_buttons_;
     QPushButton* play_ = nullptr;

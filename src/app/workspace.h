@@ -5,6 +5,7 @@
 // choices the match pages offer. The application object owns it and hands it
 // to each page through the page context.
 
+#include "app/match_window_options.h"
 #include "catalogue/roster.h"
 #include "common/ordered_map.h"
 
@@ -39,6 +40,10 @@ public:
     std::optional<QString> active_motif_path;
     std::optional<QString> default_motif_path;
     QString lifebar_path;
+
+    // The window matches open in (the video settings page keeps it up to date;
+    // START, Preview and Fight pass match_window_arguments of it).
+    MatchWindow match_window;
 
     // Stored display names, by normalised relative path.
     OrderedStringMap char_name_overrides;

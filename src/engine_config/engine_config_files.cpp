@@ -294,14 +294,20 @@ bool write_motif_files(const ConfigPaths& paths, const QString& motif, const QSt
     }
     const QString lifebar = lifebar_text.trimmed();
 
+    // A file that already holds these values is not rewritten: a Save that
+    // changes nothing leaves the engine's files exactly as they are.
     IniDocument ini;
     if (read_ini(paths.ini_file, ini, &reason)) {
-        ini.ensure_section(QStringLiteral("Config"));
+        const bool existed = QFileInfo::exists(paths.ini_file);
+        const QByteArray before = ini.to_bytes();
+        if (!existed)
+            ini.ensure_section(QStringLiteral("Config"));
         if (!motif.isEmpty())
             ini.set(QStringLiteral("Config"), QStringLiteral("Motif"), motif);
         if (!lifebar.isEmpty())
             ini.set(QStringLiteral("Config"), QStringLiteral("LifeBar"), lifebar);
-        if (!write_file_atomic(paths.ini_file, ini.to_bytes(), &reason))
+        const QByteArray after = ini.to_bytes();
+        if ((!existed || after != before) && !write_file_atomic(paths.ini_file, after, &reason))
             fail(paths.ini_file, reason);
     } else {
         fail(paths.ini_file, reason);
@@ -313,8 +319,8 @@ bool write_motif_files(const ConfigPaths& paths, const QString& motif, const QSt
     } else if (json.state == JsonFileRead::State::Unparsable) {
         fail(paths.json_file, t(QStringLiteral("reason_bad_json"), {{QStringLiteral("error"), json.error}}));
     } else {
-        ordered_json root = json.state == JsonFileRead::State::Ok && json.value.is_object() ? std::move(json.value)
-                                                                                            : ordered_json::object();
+        const bool kept = json.state == JsonFileRead::State::Ok && json.value.is_object();
+        ordered_json root = kept ? json.value : ordered_json::object();
         if (!motif.isEmpty()) {
             root["Motif"] = motif.toStdString();
             root["motif"] = motif.toStdString();
@@ -323,7 +329,7 @@ bool write_motif_files(const ConfigPaths& paths, const QString& motif, const QSt
             root["LifeBar"] = lifebar.toStdString();
             root["lifebar"] = lifebar.toStdString();
         }
-        if (!write_file_atomic(paths.json_file, json_file_bytes(root, json.had_bom, json.newline), &reason))
+        if ((!kept || root != json.value) && !write_file_atomic(paths.json_file, json_file_bytes(root, json.had_bom, json.newline), &reason))
             fail(paths.json_file, reason);
     }
     if (error)

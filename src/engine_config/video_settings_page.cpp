@@ -1,5 +1,5 @@
-// The video settings page: builds its boxes, loads the engine's values into
-// them and saves them back.
+// The video settings page: builds its boxes, reads the engine's values into
+// them, saves them back and tells the program about edits not yet saved.
 #include "engine_config/video_settings_page.h"
 
 #include "app/message_dialogs.h"
@@ -9,6 +9,7 @@
 #include "engine_config/video_settings.h"
 #include "i18n/translations.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -47,6 +48,14 @@ void show_value(QComboBox* box, const VideoOption& option, const QString& text)
     box->setCurrentIndex(index);
 }
 
+QHash<QString, QString> initial_values()
+{
+    QHash<QString, QString> values;
+    for (const VideoOption& option : VIDEO_OPTIONS())
+        values.insert(option.name, option.initial);
+    return values;
+}
+
 } // namespace
 
 VideoSettingsPage::VideoSettingsPage(const PageContext& context, QWidget* parent)
@@ -55,6 +64,7 @@ VideoSettingsPage::VideoSettingsPage(const PageContext& context, QWidget* parent
 {
     build();
     relabel();
+    update_match_window();
 }
 
 void VideoSettingsPage::build()
@@ -75,7 +85,7 @@ void VideoSettingsPage::build()
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(8);
-    config_vars_.clear();
+    config_vars_ = saved_vars_ = initial_values();
     combos_.clear();
     int row = 0;
     for (const VideoOption& option : VIDEO_OPTIONS()) {
@@ -90,16 +100,21 @@ void VideoSettingsPage::build()
         box->addItems(option.values);
         show_value(box, option, option.initial);
         caption->setBuddy(box);
-        config_vars_.insert(option.name, option.initial);
         combos_[option.name] = box;
         const QString name = option.name;
-        connect(box, &QComboBox::currentTextChanged, this, [this, name](const QString& text) { config_vars_[name] = text; });
+        connect(box, &QComboBox::currentTextChanged, this, [this, name](const QString& text) { option_picked(name, text); });
         grid->addWidget(caption, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(box, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
         ++row;
     }
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
+
+    match_window_ = new QCheckBox(page);
+    match_window_->setObjectName(QStringLiteral("cfg_match_window"));
+    match_window_->setStyleSheet(QStringLiteral("QCheckBox { color: #222; ") + font_css(10) + QStringLiteral(" }"));
+    match_window_->setChecked(context_.workspace.match_window.use_video_settings);
+    layout->addWidget(match_window_);
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(10);
@@ -120,6 +135,10 @@ void VideoSettingsPage::build()
     layout->addStretch();
     connect(load, &QPushButton::clicked, this, [this] { load_config_ini(); });
     connect(save, &QPushButton::clicked, this, [this] { save_config_ini(); });
+    connect(match_window_, &QCheckBox::toggled, this, [this](bool on) {
+        context_.workspace.match_window.use_video_settings = on;
+        emit context_.workspace.settings_changed();
+    });
 }
 
 void VideoSettingsPage::changeEvent(QEvent* event)
@@ -134,6 +153,63 @@ void VideoSettingsPage::relabel()
     heading_->setText(t(QStringLiteral("cfg_heading")));
     load_->setText(t(QStringLiteral("cfg_load")));
     save_->setText(t(QStringLiteral("cfg_save")));
+    match_window_->setText(t(QStringLiteral("cfg_match_window")));
+    match_window_->setToolTip(t(QStringLiteral("cfg_match_window_tip")));
+}
+
+bool VideoSettingsPage::has_unsaved_edits() const
+{
+    return !context_.workspace.base_path.isEmpty() && config_vars_ != saved_vars_;
+}
+
+void VideoSettingsPage::show_values(const QHash<QString, QString>& values)
+{
+    const bool was_unsaved = has_unsaved_edits();
+    config_vars_ = values;
+    for (const VideoOption& option : VIDEO_OPTIONS())
+        if (QComboBox* box = combos_[option.name])
+            show_value(box, option, config_vars_.value(option.name));
+    update_match_window();
+    if (was_unsaved != has_unsaved_edits())
+        emit unsaved_edits_changed(has_unsaved_edits());
+}
+
+void VideoSettingsPage::mark_saved(const QHash<QString, QString>& values)
+{
+    const bool was_unsaved = has_unsaved_edits();
+    saved_vars_ = values;
+    if (was_unsaved != has_unsaved_edits())
+        emit unsaved_edits_changed(has_unsaved_edits());
+}
+
+void VideoSettingsPage::option_picked(const QString& name, const QString& text)
+{
+    const bool was_unsaved = has_unsaved_edits();
+    config_vars_[name] = text;
+    update_match_window();
+    if (was_unsaved != has_unsaved_edits())
+        emit unsaved_edits_changed(has_unsaved_edits());
+}
+
+void VideoSettingsPage::update_match_window()
+{
+    MatchWindow& window = context_.workspace.match_window;
+    window.width = config_vars_.value(QStringLiteral("GameWidth"));
+    window.height = config_vars_.value(QStringLiteral("GameHeight"));
+    window.fullscreen = yn01(config_vars_.value(QStringLiteral("Fullscreen"))) == QLatin1String("1");
+}
+
+void VideoSettingsPage::read_engine_config()
+{
+    QHash<QString, QString> values = initial_values();
+    const QString folder = context_.workspace.base_path;
+    if (!folder.isEmpty()) {
+        const ConfigPaths paths = _config_paths(folder);
+        if (QFileInfo(paths.ini_file).isFile() || QFileInfo(paths.json_file).isFile())
+            apply_loaded_config(_read_flat_config_dict(paths), values);
+    }
+    mark_saved(values);
+    show_values(values);
 }
 
 void VideoSettingsPage::load_config_ini()
@@ -147,10 +223,15 @@ void VideoSettingsPage::load_config_ini()
         context_.dialogs.info(context_.window, config_title(), t(QStringLiteral("no_config")));
         return;
     }
-    apply_loaded_config(_read_flat_config_dict(paths), config_vars_);
-    for (const VideoOption& option : VIDEO_OPTIONS())
-        if (QComboBox* box = combos_[option.name])
-            show_value(box, option, config_vars_.value(option.name));
+    const FlatConfig config = _read_flat_config_dict(paths);
+    // Options neither file has keep the value shown, which stays an edit
+    // when the user picked it.
+    QHash<QString, QString> in_files = initial_values();
+    apply_loaded_config(config, in_files);
+    QHash<QString, QString> shown = config_vars_;
+    apply_loaded_config(config, shown);
+    mark_saved(in_files);
+    show_values(shown);
     context_.dialogs.info(context_.window, config_title(), t(QStringLiteral("config_loaded")));
 }
 
@@ -175,6 +256,8 @@ void VideoSettingsPage::save_config_ini()
         context_.dialogs.error(context_.window, t(QStringLiteral("error")), t(QStringLiteral("cfg_ini_failed")) + QLatin1Char('\n') + result.ini_error);
         return;
     }
+    // config.ini, which wins over config.json when read, now holds them.
+    mark_saved(config_vars_);
     QString saved_to = t(QStringLiteral("config_saved")) + QStringLiteral(":\n") + QDir::toNativeSeparators(paths.ini_file);
     if (result.json == VideoWriteResult::Json::Written)
         saved_to += QLatin1Char('\n') + QDir::toNativeSeparators(paths.json_file);
@@ -193,6 +276,33 @@ void VideoSettingsPage::save_config_ini()
         context_.dialogs.info(context_.window, config_title(), saved_to);
         break;
     }
+}
+
+bool VideoSettingsPage::save_if_edited(QString* error)
+{
+    if (!has_unsaved_edits())
+        return true;
+    const QString folder = context_.workspace.base_path;
+    auto fail = [error](const QString& path, const QString& reason) {
+        if (error)
+            *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
+        return false;
+    };
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return fail(folder, t(QStringLiteral("invalid_folder")));
+    const ConfigPaths paths = _config_paths(folder);
+    QString reason;
+    if (!make_folder(paths.save_folder, &reason))
+        return fail(paths.save_folder, reason);
+    const VideoWriteResult result = write_video_files(paths, video_entries(config_vars_));
+    if (!result.ini_written)
+        return fail(paths.ini_file, result.ini_error);
+    mark_saved(config_vars_);
+    if (result.json == VideoWriteResult::Json::Unparsable)
+        return fail(paths.json_file, t(QStringLiteral("reason_bad_json"), {{QStringLiteral("error"), result.json_error}}));
+    if (result.json != VideoWriteResult::Json::Written)
+        return fail(paths.json_file, result.json_error);
+    return true;
 }
 
 } // namespace taviro

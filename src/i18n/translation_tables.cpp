@@ -211,6 +211,14 @@ const TextList& english_texts()
         {"roster_drag_rows", "Drag rows"},
         {"move_rests_sorted", "Rows move only in the file's order: click the sorted column's heading until its arrow disappears."},
         {"sort_heading_tip", "Click to sort by this column: ascending, then descending, then back to the file's order."},
+        // Video settings in the files and the matches, engine screenpack, no engine folder.
+        {"cfg_match_window", "Matches use these video settings"},
+        {"cfg_match_window_tip", "Quick Versus and tournament matches and the stage preview open the engine at this width and height, full screen when Fullscreen is Yes. When off, they open in a 1280 × 720 window."},
+        {"unsaved_video", "The video settings have changes that are not saved to the engine's config files yet. Save them first?"},
+        {"unsaved_roster_video", "The Characters and Stages lists and the video settings have changes that are not saved yet. Save them first?"},
+        {"no_engine_folder", "No engine folder is set. Choose the engine executable (Taviro.exe or Taviro) with {browse} now?"},
+        {"sp_engine_motif", "engine: {path}"},
+        {"sp_delete_current", "{name} ({path}) is the current ScreenPack. Remove it from the list? Matches then start without a ScreenPack; the engine's config files keep their own."},
     };
     return texts;
 }

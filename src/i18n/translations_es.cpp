@@ -209,6 +209,14 @@ TextList overlay_es()
         {"roster_drag_rows", "Arrastrar filas"},
         {"move_rests_sorted", "Las filas solo se mueven en el orden del archivo: pulsa el encabezado de la columna ordenada hasta que desaparezca su flecha."},
         {"sort_heading_tip", "Pulsa para ordenar por esta columna: ascendente, luego descendente y después otra vez en el orden del archivo."},
+        // Video settings in the files and the matches, engine screenpack, no engine folder.
+        {"cfg_match_window", "Las partidas usan esta configuración de vídeo"},
+        {"cfg_match_window_tip", "Las partidas de Versus rápido y del torneo y la vista previa del escenario abren el motor con este ancho y alto, a pantalla completa si Fullscreen es Yes. Desactivado, se abren en una ventana de 1280 × 720."},
+        {"unsaved_video", "La configuración de vídeo tiene cambios que aún no se han guardado en los archivos de configuración del motor. ¿Guardarlos primero?"},
+        {"unsaved_roster_video", "Las listas de Personajes y Escenarios y la configuración de vídeo tienen cambios que aún no se han guardado. ¿Guardarlos primero?"},
+        {"no_engine_folder", "No hay ninguna carpeta del motor. ¿Elegir ahora el ejecutable del motor (Taviro.exe o Taviro) con {browse}?"},
+        {"sp_engine_motif", "motor: {path}"},
+        {"sp_delete_current", "{name} ({path}) es el ScreenPack actual. ¿Quitarlo de la lista? Las partidas empezarán sin ScreenPack; los archivos de configuración del motor conservan el suyo."},
     };
 }
 

@@ -209,6 +209,14 @@ TextList overlay_it()
         {"roster_drag_rows", "Trascina righe"},
         {"move_rests_sorted", "Le righe si spostano solo nell'ordine del file: fai clic sull'intestazione della colonna ordinata finché la freccia non scompare."},
         {"sort_heading_tip", "Fai clic per ordinare secondo questa colonna: crescente, poi decrescente, poi di nuovo nell'ordine del file."},
+        // Video settings in the files and the matches, engine screenpack, no engine folder.
+        {"cfg_match_window", "Le partite usano queste impostazioni video"},
+        {"cfg_match_window_tip", "Le partite di Versus rapido e del torneo e l'anteprima dello scenario avviano il motore con questa larghezza e altezza, a schermo intero se Fullscreen è Yes. Se disattivato, si aprono in una finestra 1280 × 720."},
+        {"unsaved_video", "Le impostazioni video hanno modifiche non ancora salvate nei file di configurazione del motore. Salvarle prima?"},
+        {"unsaved_roster_video", "Gli elenchi Personaggi e Scenari e le impostazioni video hanno modifiche non ancora salvate. Salvarle prima?"},
+        {"no_engine_folder", "Nessuna cartella del motore impostata. Scegliere ora l'eseguibile del motore (Taviro.exe o Taviro) con {browse}?"},
+        {"sp_engine_motif", "motore: {path}"},
+        {"sp_delete_current", "{name} ({path}) è lo ScreenPack attuale. Rimuoverlo dall'elenco? Le partite partiranno senza ScreenPack; i file di configurazione del motore mantengono il proprio."},
     };
 }
 

@@ -209,6 +209,14 @@ TextList overlay_ja()
         {"roster_drag_rows", "行のドラッグ"},
         {"move_rests_sorted", "行はファイルの順序でのみ移動できます。並べ替えている列の見出しを、矢印が消えるまでクリックしてください。"},
         {"sort_heading_tip", "クリックするとこの列で並べ替えます: 昇順、降順、ファイルの順序の順に切り替わります。"},
+        // Video settings in the files and the matches, engine screenpack, no engine folder.
+        {"cfg_match_window", "対戦でこのビデオ設定を使う"},
+        {"cfg_match_window_tip", "クイック対戦とトーナメントの対戦、ステージのプレビューはこの幅と高さでエンジンを起動し、Fullscreen が Yes ならフルスクリーンになります。オフのときは 1280 × 720 のウィンドウで開きます。"},
+        {"unsaved_video", "ビデオ設定にエンジンの設定ファイルへまだ保存されていない変更があります。先に保存しますか？"},
+        {"unsaved_roster_video", "キャラクターとステージの一覧とビデオ設定に保存されていない変更があります。先に保存しますか？"},
+        {"no_engine_folder", "エンジンのフォルダーが設定されていません。今すぐ {browse} でエンジンの実行ファイル (Taviro.exe または Taviro) を選びますか？"},
+        {"sp_engine_motif", "エンジン: {path}"},
+        {"sp_delete_current", "{name} ({path}) は現在のスクリーンパックです。一覧から削除しますか？ 対戦はスクリーンパックなしで始まります。エンジンの設定ファイルの指定はそのまま残ります。"},
     };
 }
 

@@ -209,6 +209,14 @@ TextList overlay_ko()
         {"roster_drag_rows", "행 끌어서 옮기기"},
         {"move_rests_sorted", "행은 파일 순서에서만 옮길 수 있습니다. 정렬된 열의 머리글을 화살표가 사라질 때까지 클릭하세요."},
         {"sort_heading_tip", "클릭하면 이 열로 정렬합니다: 오름차순, 내림차순, 그리고 다시 파일 순서로 바뀝니다."},
+        // Video settings in the files and the matches, engine screenpack, no engine folder.
+        {"cfg_match_window", "대전에 이 비디오 설정 사용"},
+        {"cfg_match_window_tip", "빠른 대전과 토너먼트 경기, 스테이지 미리보기가 이 너비와 높이로 엔진을 실행하며, Fullscreen이 Yes이면 전체 화면이 됩니다. 끄면 1280 × 720 창으로 열립니다."},
+        {"unsaved_video", "비디오 설정에 엔진 설정 파일에 아직 저장하지 않은 변경 사항이 있습니다. 먼저 저장할까요?"},
+        {"unsaved_roster_video", "캐릭터와 스테이지 목록과 비디오 설정에 아직 저장하지 않은 변경 사항이 있습니다. 먼저 저장할까요?"},
+        {"no_engine_folder", "엔진 폴더가 설정되지 않았습니다. 지금 {browse}(으)로 엔진 실행 파일(Taviro.exe 또는 Taviro)을 선택할까요?"},
+        {"sp_engine_motif", "엔진: {path}"},
+        {"sp_delete_current", "{name} ({path})은(는) 현재 스크린팩입니다. 목록에서 제거할까요? 대전은 스크린팩 없이 시작되며, 엔진 설정 파일의 지정은 그대로 남습니다."},
     };
 }
 

@@ -209,6 +209,14 @@ TextList overlay_pt()
         {"roster_drag_rows", "Arrastar linhas"},
         {"move_rests_sorted", "As linhas só se movem pela ordem do ficheiro: clique no cabeçalho da coluna ordenada até a seta desaparecer."},
         {"sort_heading_tip", "Clique para ordenar por esta coluna: crescente, depois decrescente, depois de novo pela ordem do ficheiro."},
+        // Video settings in the files and the matches, engine screenpack, no engine folder.
+        {"cfg_match_window", "As partidas usam estas definições de vídeo"},
+        {"cfg_match_window_tip", "As partidas de Versus rápido e do torneio e a pré-visualização do cenário abrem o motor com esta largura e altura, em ecrã inteiro quando Fullscreen é Yes. Desligado, abrem numa janela de 1280 × 720."},
+        {"unsaved_video", "As definições de vídeo têm alterações ainda por guardar nos ficheiros de configuração do motor. Guardá-las primeiro?"},
+        {"unsaved_roster_video", "As listas de Personagens e Cenários e as definições de vídeo têm alterações ainda por guardar. Guardá-las primeiro?"},
+        {"no_engine_folder", "Não há pasta do motor definida. Escolher agora o executável do motor (Taviro.exe ou Taviro) com {browse}?"},
+        {"sp_engine_motif", "motor: {path}"},
+        {"sp_delete_current", "{name} ({path}) é o ScreenPack atual. Removê-lo da lista? As partidas começam sem ScreenPack; os ficheiros de configuração do motor mantêm o seu."},
     };
 }
 

@@ -209,6 +209,14 @@ TextList overlay_pt_br()
         {"roster_drag_rows", "Arrastar linhas"},
         {"move_rests_sorted", "As linhas só podem ser movidas na ordem do arquivo: clique no cabeçalho da coluna ordenada até a seta sumir."},
         {"sort_heading_tip", "Clique para ordenar por esta coluna: crescente, depois decrescente e depois de volta à ordem do arquivo."},
+        // Video settings in the files and the matches, engine screenpack, no engine folder.
+        {"cfg_match_window", "As partidas usam estas configurações de vídeo"},
+        {"cfg_match_window_tip", "As partidas de Versus rápido e do torneio e a prévia do cenário abrem o motor com esta largura e altura, em tela cheia quando Fullscreen é Yes. Desligado, abrem em uma janela de 1280 × 720."},
+        {"unsaved_video", "As configurações de vídeo têm alterações que ainda não foram salvas nos arquivos de configuração do motor. Salvá-las primeiro?"},
+        {"unsaved_roster_video", "As listas de Personagens e Cenários e as configurações de vídeo têm alterações que ainda não foram salvas. Salvá-las primeiro?"},
+        {"no_engine_folder", "Nenhuma pasta do motor foi definida. Escolher agora o executável do motor (Taviro.exe ou Taviro) com {browse}?"},
+        {"sp_engine_motif", "motor: {path}"},
+        {"sp_delete_current", "{name} ({path}) é o ScreenPack atual. Removê-lo da lista? As partidas começam sem ScreenPack; os arquivos de configuração do motor mantêm o deles."},
     };
 }
 

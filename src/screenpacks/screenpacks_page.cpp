@@ -11,7 +11,9 @@
 #include "common/file_paths.h"
 #include "common/row_filter_model.h"
 #include "common/row_table_model.h"
+#include "engine_config/engine_config_files.h"
 #include "engine_config/engine_motif.h"
+#include "engine_config/video_settings.h"
 #include "i18n/translations.h"
 #include "screenpacks/preview_widget.h"
 #include "screenpacks/screenpack_catalogue.h"
@@ -192,6 +194,9 @@ void ScreenPacksPage::build()
     lbl_default_ = caption("lbl_default_sp");
     lbl_lifebar_ = caption("lbl_lifebar");
     current_motif_label_ = value("current_motif", initial_caption(ws.active_motif_path));
+    engine_motif_label_ = value("current_engine_motif", QString());
+    engine_motif_label_->setStyleSheet(QStringLiteral("color: %1; ").arg(QLatin1String(FG_GRAY)) + font_css(9));
+    engine_motif_label_->hide();
     default_motif_label_ = value("default_motif", initial_caption(ws.default_motif_path));
     lifebar_entry_ = new QLineEdit(ws.lifebar_path, info);
     lifebar_entry_->setObjectName(QStringLiteral("lifebar_entry"));
@@ -211,7 +216,12 @@ void ScreenPacksPage::build()
     lifebar_row->addWidget(browse_);
     lifebar_row->addStretch();
     grid->addWidget(lbl_current_, 0, 0);
-    grid->addWidget(current_motif_label_, 0, 1);
+    auto* current_row = new QHBoxLayout();
+    current_row->setSpacing(16);
+    current_row->addWidget(current_motif_label_);
+    current_row->addWidget(engine_motif_label_);
+    current_row->addStretch();
+    grid->addLayout(current_row, 0, 1);
     grid->addWidget(lbl_default_, 1, 0);
     grid->addWidget(default_motif_label_, 1, 1);
     grid->addWidget(lbl_lifebar_, 2, 0);
@@ -224,7 +234,7 @@ void ScreenPacksPage::build()
         if (index.isValid())
             load_screenpack();
     });
-    // Delete in the table does what the Delete button does (asking nothing either).
+    // Delete in the table does what the Delete button does.
     auto* del = new QShortcut(QKeySequence(QKeySequence::Delete), sp_tree_);
     del->setContext(Qt::WidgetWithChildrenShortcut);
     connect(del, &QShortcut::activated, this, [this] { delete_screenpack(); });
@@ -266,6 +276,7 @@ void ScreenPacksPage::relabel()
     lbl_default_->setText(t(QStringLiteral("default_sp")) + QLatin1Char(':'));
     lbl_lifebar_->setText(t(QStringLiteral("lifebar")) + QLatin1Char(':'));
     preview_hint_->setText(t(QStringLiteral("click_to_enlarge")));
+    engine_motif_label_->setText(t(QStringLiteral("sp_engine_motif"), {{QStringLiteral("path"), engine_motif_}}));
     browse_->setText(t(QStringLiteral("browse")));
 }
 
@@ -282,6 +293,21 @@ void ScreenPacksPage::set_current_motif(const QString& text)
 void ScreenPacksPage::set_default_motif(const QString& text)
 {
     default_motif_label_->setText(text);
+}
+
+void ScreenPacksPage::note_engine_screenpack()
+{
+    const Workspace& ws = context_.workspace;
+    QString engine;
+    if (!has_text(ws.active_motif_path) && !ws.base_path.isEmpty()) {
+        const FlatConfig config = _read_flat_config_dict(_config_paths(ws.base_path));
+        if (const auto motif = _lookup_config(config, {QStringLiteral("Motif"), QStringLiteral("motif")}))
+            engine = config_value_text(*motif).trimmed();
+    }
+    engine_motif_ = engine;
+    engine_motif_label_->setText(t(QStringLiteral("sp_engine_motif"), {{QStringLiteral("path"), engine}}));
+    engine_motif_label_->setVisible(!engine.isEmpty());
+    emit engine_screenpack_changed(engine);
 }
 
 void ScreenPacksPage::set_lifebar_path(const QString& path)
@@ -380,11 +406,19 @@ void ScreenPacksPage::delete_screenpack()
         return;
     }
     const QString key = _norm_rel(sp_model_->cell(row, 1));
+    const bool current = has_text(ws.active_motif_path) && _norm_rel(*ws.active_motif_path) == key;
+    // The screenpack the matches start with is not dropped without a word.
+    if (current
+        && !context_.dialogs.question(context_.window, t(QStringLiteral("delete")),
+                                      t(QStringLiteral("sp_delete_current"), {{QStringLiteral("name"), sp_model_->cell(row, 0)},
+                                                                              {QStringLiteral("path"), sp_model_->cell(row, 1)}})))
+        return;
     sp_model_->remove_rows({row});
-    if (has_text(ws.active_motif_path) && _norm_rel(*ws.active_motif_path) == key) {
+    if (current) {
         ws.active_motif_path.reset();
         set_current_motif(t(QStringLiteral("none")));
         emit screenpack_changed(QString());
+        note_engine_screenpack();
     }
     if (has_text(ws.default_motif_path) && _norm_rel(*ws.default_motif_path) == key) {
         ws.default_motif_path.reset();
@@ -407,6 +441,7 @@ void ScreenPacksPage::load_screenpack()
     ws.active_motif_path = path;
     set_current_motif(motif_text(name, path));
     emit screenpack_changed(name);
+    note_engine_screenpack();
     if (ws.lifebar_path.trimmed().isEmpty() && !ws.base_path.isEmpty()) {
         const QString lifebar = lifebar_beside(ws.base_path, path);
         if (!lifebar.isEmpty())
@@ -431,12 +466,14 @@ void ScreenPacksPage::set_default_screenpack()
         ws.active_motif_path = path;
         set_current_motif(motif_text(name, path));
         emit screenpack_changed(name);
+        note_engine_screenpack();
     }
     persist_choice(t(QStringLiteral("set_default")), t(QStringLiteral("screenpack_default")));
 }
 
 void ScreenPacksPage::restore_screenpack_ui()
 {
+    note_engine_screenpack();
     const Workspace& ws = context_.workspace;
     const bool has_current = has_text(ws.active_motif_path);
     const std::optional<QString> target = has_current ? ws.active_motif_path : ws.default_motif_path;

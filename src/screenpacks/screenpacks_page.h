@@ -49,6 +49,9 @@ signals:
     // The current screenpack is now `name` (what the top bar shows while a
     // current screenpack is set), or there is none.
     void screenpack_changed(const QString& name);
+    // While no current screenpack is set: the screenpack the engine's config
+    // files name (shown as information, not taken), else empty.
+    void engine_screenpack_changed(const QString& path);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -59,6 +62,8 @@ private:
     void set_current_motif(const QString& text);
     void set_default_motif(const QString& text);
     void set_lifebar_path(const QString& path);
+    // Shows (and tells) the engine's own screenpack while none is current.
+    void note_engine_screenpack();
     // Saves the settings file and the engine config files; the success box
     // only when both were written, else an error box with every reason.
     void persist_choice(const QString& title, const QString& text);
@@ -85,6 +90,8 @@ private:
     QLabel* lbl_lifebar_ = nullptr;
     QLabel* current_motif_label_ = nullptr;
     QLabel* default_motif_label_ = nullptr;
+    QLabel* engine_motif_label_ = nullptr;
+    QString engine_motif_; // what the engine's config files name, while shown
     QLineEdit* lifebar_entry_ = nullptr;
     QPushButton* browse_ = nullptr;
     // The thumbnail shown, the image of the last enlarged view, and the file

@@ -86,7 +86,7 @@ void TournamentManager::fight()
     launch.ai_level = _ai_level();
     launch.stage_path = stage_path;
     launch.rematch = is_draw_rematch;
-    launch.resolution = get_resolution_flags();
+    launch.resolution = match_window_arguments(workspace.match_window);
 
     const EngineLauncher::Launch started_engine = context_.launcher.launch(match_arguments(launch), workspace.base_path);
     if (!started_engine.started()) {

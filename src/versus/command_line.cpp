@@ -145,16 +145,16 @@ MatchCommand build_match_command(const MatchSetup& setup, const CharacterResolve
         args << QStringLiteral("-time") << setup.time;
     if (is_all_digits(setup.rounds))
         args << QStringLiteral("-rounds") << setup.rounds;
-    args << get_resolution_flags();
+    args << match_window_arguments(setup.window);
     return command;
 }
 
-std::optional<QStringList> build_preview_command(const QString& stage_text)
+std::optional<QStringList> build_preview_command(const QString& stage_text, const MatchWindow& window)
 {
     const QString stage = stage_path_from_choice(stage_text);
     if (stage.isEmpty())
         return std::nullopt;
-    return QStringList{QStringLiteral("kfm"), QStringLiteral("kfm"), QStringLiteral("-s"), stage} + get_resolution_flags();
+    return QStringList{QStringLiteral("kfm"), QStringLiteral("kfm"), QStringLiteral("-s"), stage} + match_window_arguments(window);
 }
 
 } // namespace taviro

@@ -2,6 +2,8 @@
 // The engine command line of a Quick Versus match and of a stage preview,
 // built from a plain copy of the page's state.
 
+#include "app/match_window_options.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -60,6 +62,7 @@ struct MatchSetup {
     bool music_on = true;
     bool sound_on = true;
     bool joy_on = true;
+    MatchWindow window; // the fixed 1280 by 720 window unless switched
 };
 
 // Maps a chosen character text to the path given to the engine.
@@ -77,6 +80,6 @@ MatchCommand build_match_command(const MatchSetup& setup, const CharacterResolve
 
 // The engine options of a stage preview, or nothing when the stage text names
 // no particular stage (empty or "random").
-std::optional<QStringList> build_preview_command(const QString& stage_text);
+std::optional<QStringList> build_preview_command(const QString& stage_text, const MatchWindow& window = {});
 
 } // namespace taviro

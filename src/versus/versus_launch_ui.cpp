@@ -60,6 +60,7 @@ void QuickVersusPage::start_match()
     setup.music_on = music_chk_->isChecked();
     setup.sound_on = sound_chk_->isChecked();
     setup.joy_on = joy_chk_->isChecked();
+    setup.window = ws.match_window;
 
     const MatchCommand command = build_match_command(setup, [&ws](const QString& name) { return ws.resolve_char_path(name); });
     if (command.player_count < 2) {
@@ -73,13 +74,17 @@ void QuickVersusPage::preview_stage()
 {
     if (context_.launcher.running())
         return;
-    const std::optional<QStringList> args = build_preview_command(stage_var());
+    const std::optional<QStringList> args = build_preview_command(stage_var(), context_.workspace.match_window);
     if (!args) {
         context_.dialogs.warning(context_.window, t(QStringLiteral("preview")), t(QStringLiteral("select_stage_first")));
         return;
     }
-    if (resolve_engine_executable(context_.workspace.base_path).isEmpty())
+    if (resolve_engine_executable(context_.workspace.base_path).isEmpty()) {
+        // Silent in a folder without the engine; with no folder at all, say so.
+        if (context_.workspace.base_path.isEmpty())
+            report_missing_engine(context_);
         return;
+    }
     // A preview that cannot start is reported like START's launch failure.
     launch_engine(context_, *args);
 }

@@ -81,6 +81,24 @@ private slots:
         QVERIFY(read_settings(write_settings(v, "\n")).given_names);
     }
 
+    // The matches' window switch is a section of its own after all the
+    // others, written only when on; files without it read as off.
+    void match_window_switch_is_the_last_section()
+    {
+        SettingsValues v;
+        v.language = "en";
+        v.given_names = SettingsValues::GivenNames{{"chars/kfm/kfm.def"}, {}};
+        const QByteArray off = write_settings(v, "\r\n");
+        QVERIFY(!off.contains("MatchWindow"));
+        QVERIFY(!read_settings(off).match_window_from_video);
+        v.match_window_from_video = true;
+        const QByteArray on = write_settings(v, "\r\n");
+        QCOMPARE(on, off + "[MatchWindow]\r\nUseVideoSettings = 1\r\n\r\n");
+        QVERIFY(read_settings(on).match_window_from_video);
+        QVERIFY(!read_settings("[MatchWindow]\nUseVideoSettings = 0\n").match_window_from_video);
+        QVERIFY(read_settings("[MatchWindow]\nUseVideoSettings =  1 \n").match_window_from_video);
+    }
+
     void hand_written_file_is_read_verbatim()
     {
         const QByteArray bytes = "stray = before\n[General]\nTaviroFolder =  /games/t \nLanguage = es\nLanguage = ru\n"

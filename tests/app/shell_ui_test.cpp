@@ -66,11 +66,12 @@ private slots:
         app.load_all();
         app.play_normal();
         QCOMPARE(f.dialogs.boxes.size(), size_t(2));
-        for (const Box& b : f.dialogs.boxes) {
-            QCOMPARE(b.kind, QString("error"));
-            QCOMPARE(b.title, QString("Error"));
-            QCOMPARE(b.text, QString("Invalid folder"));
-        }
+        QCOMPARE(f.dialogs.boxes[0].kind, QString("error"));
+        QCOMPARE(f.dialogs.boxes[0].title, QString("Error"));
+        QCOMPARE(f.dialogs.boxes[0].text, QString("Invalid folder"));
+        // Play says that no folder is set (and offers Browse, answered No).
+        QCOMPARE(f.dialogs.boxes[1].kind, QString("question"));
+        QCOMPARE(f.dialogs.boxes[1].title, QString("No engine folder yet"));
     }
 
     void engine_in_the_program_folder_itself_is_found()

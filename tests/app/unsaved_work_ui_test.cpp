@@ -7,6 +7,7 @@
 #include "common/row_table_model.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -130,6 +131,94 @@ private slots:
         const bool unsaved = choice == SaveChoice::Cancel || (action == "close" && choice == SaveChoice::Discard);
         QCOMPARE(app.ws->roster->roster_modified(), unsaved);
         QCOMPARE(f.window->windowTitle().startsWith('*'), unsaved);
+    }
+
+    // The question names what is unsaved: the roster, the video settings or both.
+    void the_question_names_the_unsaved_edits_data()
+    {
+        QTest::addColumn<bool>("roster");
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("roster") << true << false << "The Characters and Stages lists have changes that are not saved yet. Save them first?";
+        QTest::newRow("video") << false << true << "The video settings have changes that are not saved to the engine's config files yet. Save them first?";
+        QTest::newRow("both") << true << true << "The Characters and Stages lists and the video settings have changes that are not saved yet. Save them first?";
+    }
+    void the_question_names_the_unsaved_edits()
+    {
+        QFETCH(bool, roster);
+        QFETCH(bool, video);
+        QFETCH(QString, text);
+        AppFixture f;
+        write_engine(f.engine_dir);
+        f.engine_dir.write("save/config.ini", "[Video]\nGameWidth = 1280\n");
+        auto& app = f.start();
+        if (roster)
+            add_character(app);
+        if (video)
+            f.find<QComboBox>("cfg_GameWidth")->setCurrentText("1920");
+        QVERIFY(f.window->windowTitle().startsWith('*'));
+
+        f.window->show();
+        f.dialogs.save_choices.push_back(SaveChoice::Cancel);
+        QVERIFY(!f.window->close());
+        QCOMPARE(f.dialogs.single().kind, QString("ask_save"));
+        QCOMPARE(f.dialogs.single().text, text);
+
+        // Discard before Load All: the page shows the file's value again.
+        f.dialogs.clear();
+        f.dialogs.save_choices.push_back(SaveChoice::Discard);
+        f.find<QPushButton>("btn_load_all")->click();
+        QCOMPARE(f.dialogs.boxes.size(), size_t(2));
+        QCOMPARE(f.find<QComboBox>("cfg_GameWidth")->currentText(), QString("1280"));
+        QVERIFY(!f.window->windowTitle().startsWith('*'));
+        QCOMPARE(f.engine_dir.read("save/config.ini"), QByteArray("[Video]\nGameWidth = 1280\n"));
+
+        // Save on close writes the video edit.
+        f.find<QComboBox>("cfg_GameWidth")->setCurrentText("960");
+        f.dialogs.clear();
+        f.dialogs.save_choices.push_back(SaveChoice::Save);
+        QVERIFY(f.window->close());
+        QVERIFY(f.engine_dir.read("save/config.ini").startsWith("[Video]\nGameWidth = 960\n"));
+    }
+
+    // With no engine folder set, every launch says that none is set (naming
+    // no folder) and offers Browse; Browse opens the executable dialog.
+    void a_launch_without_engine_folder_offers_browse_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("START") << "btn_start";
+        QTest::newRow("Preview") << "btn_preview";
+        QTest::newRow("Fight") << "fight";
+        QTest::newRow("Play") << "btn_play";
+    }
+    void a_launch_without_engine_folder_offers_browse()
+    {
+        QFETCH(QString, action);
+        AppFixture f({.with_engine = false, .program_in_engine = false});
+        auto& app = f.start();
+        QVERIFY(app.ws->base_path.isEmpty());
+        f.find<QComboBox>("P1_combo")->setEditText("Kung Fu Man");
+        f.find<QComboBox>("P2_combo")->setEditText("Lina");
+        f.find<QComboBox>("stage_combo")->setEditText("stages/dojo.def");
+        if (action == "fight") {
+            for (int row = 1; row <= 2; ++row)
+                f.find<QComboBox>(QStringLiteral("slot_combo_%1").arg(row))->setEditText(row == 1 ? "Ryu" : "Ken");
+            f.find<QPushButton>("drawing")->click();
+            f.find<QPushButton>("start_tournament")->click();
+            f.dialogs.clear();
+        }
+        TempDir engine;
+        write_engine(engine);
+        f.dialogs.question_answers.push_back(true);
+        f.dialogs.open_file_answers.push_back(engine.install_stand_in());
+        f.find<QPushButton>(action)->click();
+
+        QVERIFY(!f.dialogs.boxes.empty());
+        const Box box = f.dialogs.boxes.front();
+        QCOMPARE(box.kind, QString("question"));
+        QCOMPARE(box.title, QString("No engine folder yet"));
+        QCOMPARE(box.text, QString("No engine folder is set. Choose the engine executable (Taviro.exe or Taviro) with Browse… now?"));
+        QCOMPARE(QDir(app.ws->base_path), QDir(engine.path())); // Browse was taken
     }
 
     void a_save_that_fails_keeps_the_window_open()

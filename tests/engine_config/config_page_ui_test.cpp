@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -68,7 +70,7 @@ private slots:
         auto* render = f.find<QComboBox>("cfg_RenderMode");
         height->setCurrentText("1080"); // picked by the user, absent from the files
         QCOMPARE(f.find<taviro::VideoSettingsPage>("page_Config")->values().value("GameHeight"), QString("1080"));
-        const QStringList offered_widths = items(width);
+        const QStringList offered_widths = {"640", "960", "1280", "1600", "1920", "2560"};
         f.find<QPushButton>("cfg_load")->click();
         const Box box = f.dialogs.single();
         QCOMPARE(box.title, QString("Config"));
@@ -110,6 +112,105 @@ private slots:
         f.find<QPushButton>("cfg_load")->click();
         QCOMPARE(items(render), QStringList({"OpenGL 3.3", "OpenGL 2.1", "Vulkan 1.3", "OpenGL 4.6"}));
         QCOMPARE(render->currentText(), QString("OpenGL 4.6"));
+    }
+
+    // The page shows what the engine's files hold from the start, and again
+    // after Load All, without a message; options neither file has show the
+    // built-in values.
+    void shows_the_engine_values_at_start_and_after_load_all()
+    {
+        AppFixture f;
+        f.engine_dir.write("save/config.ini", "[Video]\nRenderMode = OpenGL 2.1\nGameWidth = 1920\n");
+        f.engine_dir.write("save/config.json", "{\"Video\": {\"VSync\": false, \"GameHeight\": 1080}}");
+        f.start();
+        QCOMPARE(f.find<QComboBox>("cfg_RenderMode")->currentText(), QString("OpenGL 2.1"));
+        QCOMPARE(f.find<QComboBox>("cfg_GameWidth")->currentText(), QString("1920"));
+        QCOMPARE(f.find<QComboBox>("cfg_GameHeight")->currentText(), QString("1080"));
+        QCOMPARE(f.find<QComboBox>("cfg_VSync")->currentText(), QString("Disabled"));
+        QCOMPARE(f.find<QComboBox>("cfg_MSAA")->currentText(), QString("0"));
+        QVERIFY(f.dialogs.boxes.empty());
+        QVERIFY(!f.window->windowTitle().startsWith('*'));
+
+        f.engine_dir.write("save/config.ini", "[Video]\nRenderMode = Vulkan 1.3\n");
+        QFile::remove(f.engine_dir.file("save/config.json"));
+        f.find<QPushButton>("btn_load_all")->click();
+        QCOMPARE(f.dialogs.single().text, QString("Data loaded successfully."));
+        QCOMPARE(f.find<QComboBox>("cfg_RenderMode")->currentText(), QString("Vulkan 1.3"));
+        QCOMPARE(f.find<QComboBox>("cfg_GameWidth")->currentText(), QString("1280"));
+        QCOMPARE(f.find<QComboBox>("cfg_VSync")->currentText(), QString("Enabled"));
+        QVERIFY(!f.window->windowTitle().startsWith('*'));
+    }
+
+    // The page's Save right after start writes back the engine's own values
+    // (the renderer the engine had is not replaced by the built-in one).
+    void page_save_after_start_keeps_the_engine_values()
+    {
+        AppFixture f;
+        f.engine_dir.write("save/config.ini", "[Video]\nRenderMode = OpenGL 2.1\nFullscreen = 1\n");
+        f.start();
+        f.find<QPushButton>("cfg_save")->click();
+        const QByteArray ini = f.engine_dir.read("save/config.ini");
+        QVERIFY2(ini.startsWith("[Video]\nRenderMode = OpenGL 2.1\nFullscreen = 1\n"), ini.constData());
+    }
+
+    // The top bar's Save writes the video settings only when they were
+    // edited since the last read; without an edit both files stay byte for
+    // byte (even a config.json laid out unlike the program would write it).
+    void top_bar_save_writes_video_edits_only_data()
+    {
+        QTest::addColumn<QString>("width"); // picked on the page; empty: no edit
+        QTest::newRow("no edit") << "";
+        QTest::newRow("width edited") << "1920";
+        QTest::newRow("edited and put back") << "1280";
+    }
+    void top_bar_save_writes_video_edits_only()
+    {
+        QFETCH(QString, width);
+        const QByteArray ini = "; engine settings\n[Config]\nMotif = data/system.def\n\n[Video]\nRenderMode = OpenGL 2.1\nGameWidth = 1280\n";
+        const QByteArray json = "{ \"Motif\" : \"data/system.def\", \"motif\": \"data/system.def\",\n    \"Video\": {\"GameWidth\": 1280} }";
+        AppFixture f;
+        f.engine_dir.write("save/config.ini", ini);
+        f.engine_dir.write("save/config.json", json);
+        f.start();
+        auto* box = f.find<QComboBox>("cfg_GameWidth");
+        if (!width.isEmpty()) {
+            box->setCurrentText("640");
+            QVERIFY(f.window->windowTitle().startsWith('*'));
+            box->setCurrentText(width);
+        }
+        const bool edited = !width.isEmpty() && width != "1280";
+        QCOMPARE(f.window->windowTitle().startsWith('*'), edited);
+
+        f.find<QPushButton>("btn_save")->click();
+        QCOMPARE(f.dialogs.single().kind, QString("info"));
+        QVERIFY(!f.window->windowTitle().startsWith('*'));
+        if (!edited) {
+            QCOMPARE(f.engine_dir.read("save/config.ini"), ini);
+            QCOMPARE(f.engine_dir.read("save/config.json"), json);
+            return;
+        }
+        const QByteArray ini_after = f.engine_dir.read("save/config.ini");
+        QVERIFY2(ini_after.startsWith("; engine settings\n[Config]\nMotif = data/system.def\n\n[Video]\nRenderMode = OpenGL 2.1\nGameWidth = 1920\n"),
+                 ini_after.constData());
+        QVERIFY(f.engine_dir.read("save/config.json").contains("\"GameWidth\": 1920"));
+        // Saved: a second Save has nothing of the page's to write.
+        f.engine_dir.write("save/config.ini", ini);
+        f.dialogs.clear();
+        f.find<QPushButton>("btn_save")->click();
+        QCOMPARE(f.engine_dir.read("save/config.ini"), ini);
+    }
+
+    void top_bar_save_reports_a_video_write_that_fails()
+    {
+        AppFixture f;
+        f.start();
+        f.engine_dir.mkdir("save/config.ini");
+        f.find<QComboBox>("cfg_MSAA")->setCurrentText("4");
+        f.find<QPushButton>("btn_save")->click();
+        const Box box = f.dialogs.single();
+        QCOMPARE(box.kind, QString("error"));
+        QVERIFY2(box.text.contains(QDir::toNativeSeparators(f.engine_dir.file("save/config.ini"))), qPrintable(box.text));
+        QVERIFY(f.window->windowTitle().startsWith('*')); // the edit is still unsaved
     }
 
     void messages_for_missing_folder_and_files()

@@ -269,8 +269,12 @@ private slots:
         QCOMPARE(canvas_image_size(f), QSize(40, 30));
         f.dialogs.clear();
 
+        f.dialogs.question_answers.push_back(true);
         f.find<QPushButton>("btn_sp_delete")->click();
-        QVERIFY(f.dialogs.boxes.empty());
+        QCOMPARE(f.dialogs.single().kind, QString("question"));
+        QCOMPARE(f.dialogs.single().text, QString("sp1 (data/sp1/system.def) is the current ScreenPack. Remove it from the list? "
+                                                  "Matches then start without a ScreenPack; the engine's config files keep their own."));
+        f.dialogs.clear();
         QCOMPARE(rows(f), QList<QStringList>{QStringList({"data", "data/system.def"})});
         QVERIFY(!app.ws->active_motif_path.has_value());
         QCOMPARE(top_bar_name(f), QString("(not loaded)"));
@@ -282,6 +286,63 @@ private slots:
         QCOMPARE(canvas_image_size(f), QSize());
         QCOMPARE(enlarged_file(f), QString());
         QCOMPARE(f.dialogs.single().text, QString("No preview image available."));
+    }
+
+    // Only the current screenpack's row asks before it goes; No keeps it.
+    void deleting_asks_only_for_the_current_screenpack()
+    {
+        AppFixture f;
+        standard_engine(f);
+        auto& app = f.start();
+        select(f, "data/sp1/system.def");
+        f.find<QPushButton>("btn_sp_load")->click();
+        f.dialogs.clear();
+
+        f.find<QPushButton>("btn_sp_delete")->click(); // answered No
+        QCOMPARE(f.dialogs.single().kind, QString("question"));
+        QCOMPARE(rows(f).size(), 2);
+        QCOMPARE(app.ws->active_motif_path.value_or(""), QString("data/sp1/system.def"));
+        QCOMPARE(top_bar_name(f), QString("sp1"));
+
+        f.dialogs.clear();
+        select(f, "data/system.def");
+        f.find<QPushButton>("btn_sp_delete")->click();
+        QVERIFY(f.dialogs.boxes.empty());
+        QCOMPARE(rows(f), QList<QStringList>{QStringList({"sp1", "data/sp1/system.def"})});
+    }
+
+    // With no screenpack chosen here, the one the engine's config names is
+    // shown beside "(not loaded)" and "(none)", and not taken as the current one.
+    void the_engine_screenpack_is_shown_not_taken_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("config.ini") << "save/config.ini" << QByteArray("[Config]\nMotif = data/sp1/system.def\n");
+        QTest::newRow("config.json") << "save/config.json" << QByteArray("{\"motif\": \"data/sp1/system.def\"}");
+    }
+    void the_engine_screenpack_is_shown_not_taken()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        AppFixture f;
+        standard_engine(f);
+        f.engine_dir.write(file, bytes);
+        auto& app = f.start();
+        const QString engine_text = "engine: data/sp1/system.def";
+        auto* top_engine = f.find<QLabel>("sp_engine_label");
+        auto* page_engine = f.find<QLabel>("current_engine_motif");
+        QCOMPARE(top_bar_name(f), QString("(not loaded)"));
+        QCOMPARE(f.find<QLabel>("current_motif")->text(), QString("(none)"));
+        QCOMPARE(top_engine->text(), engine_text);
+        QCOMPARE(page_engine->text(), engine_text);
+        QVERIFY(!top_engine->isHidden() && !page_engine->isHidden());
+        QVERIFY(!app.ws->active_motif_path.has_value());
+        QCOMPARE(f.engine_dir.read(file), bytes);
+
+        select(f, "data/system.def");
+        f.find<QPushButton>("btn_sp_load")->click();
+        QVERIFY(top_engine->isHidden() && page_engine->isHidden());
+        QCOMPARE(top_bar_name(f), QString("data"));
     }
 
     void restore_shows_the_stored_screenpack_data()
