@@ -49,7 +49,7 @@ InstallPlanDialog::InstallPlanDialog(QWidget* parent, InstallPlan& plan, const Q
     , archive_name_(archive_name)
 {
     setObjectName(QStringLiteral("archive_plan_dialog"));
-    resize(860, 420);
+    resize(900, 560);
     auto* layout = new QVBoxLayout(this);
     intro_ = new QLabel(this);
     intro_->setObjectName(QStringLiteral("lbl_archive_plan"));
@@ -63,13 +63,22 @@ InstallPlanDialog::InstallPlanDialog(QWidget* parent, InstallPlan& plan, const Q
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(true);
     table_->horizontalHeader()->setSectionResizeMode(StateColumn, QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(ChoiceColumn, QHeaderView::ResizeToContents);
+    // Rows as tall as their text at the width the columns have now.
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, table_, [this] { table_->resizeRowsToContents(); });
     table_->setColumnWidth(NameColumn, 170);
     table_->setColumnWidth(TargetColumn, 200);
     table_->setColumnWidth(SizeColumn, 80);
     for (int row = 0; row < table_->rowCount(); ++row) {
-        auto* choice = new QComboBox(table_);
+        // The box stays at the top of a row that several lines of text make tall.
+        auto* cell = new QWidget(table_);
+        auto* cell_layout = new QVBoxLayout(cell);
+        cell_layout->setContentsMargins(2, 2, 2, 2);
+        auto* choice = new QComboBox(cell);
         choice->setObjectName(QStringLiteral("archive_choice_%1").arg(row));
-        table_->setCellWidget(row, ChoiceColumn, choice);
+        cell_layout->addWidget(choice);
+        cell_layout->addStretch(1);
+        table_->setCellWidget(row, ChoiceColumn, cell);
         connect(choice, &QComboBox::activated, this, [this, row, choice](int index) {
             plan_.items[size_t(row)].choice = PlanChoice(choice->itemData(index).toInt());
             show_row(row);
@@ -84,7 +93,8 @@ InstallPlanDialog::InstallPlanDialog(QWidget* parent, InstallPlan& plan, const Q
     refused_->setRootIsDecorated(false);
     refused_->setColumnCount(2);
     refused_->setColumnWidth(0, 360);
-    refused_->setMaximumHeight(110);
+    refused_->setMaximumHeight(100);
+    refused_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     for (const RefusedEntry& r : plan.refused)
         new QTreeWidgetItem(refused_, {r.name, r.reason});
     refused_label_->setBuddy(refused_);
@@ -145,6 +155,7 @@ void InstallPlanDialog::show_row(int row)
         }
         cell->setText(text);
         cell->setToolTip(text);
+        cell->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     };
     set(NameColumn, item.name);
     set(TargetColumn, item.choice == PlanChoice::Skip ? QStringLiteral("—") : native(item.chosen().shown));
@@ -161,7 +172,7 @@ void InstallPlanDialog::show_row(int row)
     state << item.notes;
     set(StateColumn, state.isEmpty() ? t(QStringLiteral("archive_state_new")) : state.join(QLatin1Char('\n')));
 
-    auto* choice = qobject_cast<QComboBox*>(table_->cellWidget(row, ChoiceColumn));
+    auto* choice = table_->cellWidget(row, ChoiceColumn)->findChild<QComboBox*>();
     const QSignalBlocker block(choice);
     choice->clear();
     for (PlanChoice c : item.choices())

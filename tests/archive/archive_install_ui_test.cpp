@@ -39,7 +39,7 @@ QStringList plan_rows(QDialog* dialog)
     auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("archive_plan_table"));
     QStringList rows;
     for (int r = 0; r < table->rowCount(); ++r) {
-        auto* choice = qobject_cast<QComboBox*>(table->cellWidget(r, 4));
+        auto* choice = table->cellWidget(r, 4)->findChild<QComboBox*>();
         QStringList choices;
         for (int i = 0; i < choice->count(); ++i)
             choices << choice->itemText(i);
@@ -51,7 +51,7 @@ QStringList plan_rows(QDialog* dialog)
 void choose(QDialog* dialog, int row, const QString& text)
 {
     auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("archive_plan_table"));
-    auto* choice = qobject_cast<QComboBox*>(table->cellWidget(row, 4));
+    auto* choice = table->cellWidget(row, 4)->findChild<QComboBox*>();
     const int index = choice->findText(text);
     QVERIFY(index >= 0);
     choice->setCurrentIndex(index);
