@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QMimeData>
 #include <QTreeWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -167,6 +168,37 @@ private slots:
         QVERIFY(!f.engine_dir.exists("stages/moon.def"));
         QCOMPARE(app.ws->roster->stage_model()->rowCount(), 1);
         QVERIFY(!app.ws->roster->roster_modified());
+    }
+
+    void larger_archives_show_progress_while_the_work_runs_off_the_window_thread()
+    {
+        AppFixture f;
+        f.engine_dir.write("data/select.def", ROSTER);
+        TempDir downloads;
+        const QString archive = downloads.write("moon.zip", make_archive("zip", {file("moon.def", stage_def("Moon", "moon.sff")), file("moon.sff", "s")}));
+        f.start();
+        const qint64 threshold = taviro::ArchiveInstaller::progress_threshold;
+        taviro::ArchiveInstaller::progress_threshold = 0;
+        auto progress = [&f]() -> QProgressDialog* {
+            for (auto* p : f.window->findChildren<QProgressDialog*>(QStringLiteral("archive_progress")))
+                if (p->isVisible())
+                    return p;
+            return nullptr;
+        };
+        f.dialogs.open_file_answers.push_back(archive);
+        f.find<QPushButton>("btn_stage_install")->click();
+        // The reading has started on its own thread; the window shows its progress.
+        QVERIFY(progress());
+        QCOMPARE(progress()->labelText(), QString("Reading moon.zip…"));
+        QTRY_VERIFY(plan_dialog(f));
+        QVERIFY(!progress());
+        plan_dialog(f)->findChild<QPushButton*>("btn_archive_install")->click();
+        QVERIFY(progress());
+        QCOMPARE(progress()->labelText(), QString("Installing from moon.zip…"));
+        QTRY_VERIFY(!taviro::ArchiveInstaller::busy());
+        QVERIFY(!progress());
+        QVERIFY(f.engine_dir.exists("stages/moon.sff"));
+        taviro::ArchiveInstaller::progress_threshold = threshold;
     }
 };
 
