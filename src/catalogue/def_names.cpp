@@ -132,7 +132,11 @@ QString parse_def_display_name(const QString& def_path, const QString& fallback,
     const auto bytes = read_file_quickly(def_path, MAX_DEF_BYTES);
     if (!bytes)
         return fallback_or_stem;
-    const QString text = decode_text_file(*bytes, preferred_code_page);
+    return display_name_from_def_text(decode_text_file(*bytes, preferred_code_page), fallback, stem);
+}
+
+QString display_name_from_def_text(const QString& text, const QString& fallback, const QString& stem)
+{
     return display_name_from_info_lines(block_lines(text, QLatin1StringView("[Info]"), NO_INFO_WINDOW), fallback, stem);
 }
 

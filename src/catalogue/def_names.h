@@ -46,6 +46,8 @@ void parse_def_display_names(const std::vector<DefNameJob>& jobs, const QString&
 // The display name out of already-split Info block lines (the rules of
 // parse_def_display_name after the block was selected).
 QString display_name_from_info_lines(const QStringList& lines, const QString& fallback, const QString& stem);
+// The display name out of a definition file's decoded text.
+QString display_name_from_def_text(const QString& text, const QString& fallback, const QString& stem);
 
 // `rel` (backslashes turned into "/") joined onto the engine folder; an
 // absolute `rel` stands for itself. Without an engine folder a relative path

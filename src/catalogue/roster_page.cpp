@@ -6,6 +6,9 @@
 #include "app/message_dialogs.h"
 #include "app/palette.h"
 #include "app/workspace.h"
+#ifdef TAVIRO_HAVE_ARCHIVE
+#include "archive/archive_install_ui.h"
+#endif
 #include "catalogue/def_names.h"
 #include "catalogue/edit_dialog.h"
 #include "catalogue/roster.h"
@@ -187,7 +190,7 @@ void RosterPage::build()
     auto* side_layout = new QVBoxLayout(side);
     side_layout->setContentsMargins(0, 0, 0, 0);
     side_layout->setSpacing(0);
-    for (const auto& [object_name, key] : setup_.buttons) {
+    auto add_button = [&](const QString& object_name, const QString& key) {
         auto* b = new QPushButton(side);
         b->setObjectName(object_name);
         b->setFlat(true);
@@ -202,10 +205,20 @@ void RosterPage::build()
             side_layout->addWidget(b, 0, Qt::AlignHCenter);
         }
         buttons_.emplace_back(b, key);
-    }
+        return b;
+    };
+    for (const auto& [object_name, key] : setup_.buttons)
+        add_button(object_name, key);
+#ifdef TAVIRO_HAVE_ARCHIVE
+    // Install…: characters and stages from an archive (also dropped on the table).
+    QPushButton* install = add_button(QStringLiteral("btn_%1_install").arg(setup_.prefix), QStringLiteral("archive_install"));
+#endif
     side_layout->addStretch(1);
 
     table_ = make_roster_table(this, model(), setup_.table_name, setup_.widths);
+#ifdef TAVIRO_HAVE_ARCHIVE
+    attach_archive_install(context_, install, table_);
+#endif
     QWidget* left = attach_roster_tools(context_, table_, side, buttons_, setup_.prefix, &filter_);
     connect(buttons_[0].first, &QAbstractButton::clicked, this, [this] { add(); });
     connect(buttons_[1].first, &QAbstractButton::clicked, this, [this] { edit(); });

@@ -1,0 +1,110 @@
+#include "archive/archive_stream.h"
+
+#include "i18n/translations.h"
+
+#include <QFileInfo>
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace taviro {
+
+namespace {
+
+archive* new_reader()
+{
+    archive* a = archive_read_new();
+    archive_read_support_filter_all(a);
+    archive_read_support_format_zip(a);
+    archive_read_support_format_7zip(a);
+    archive_read_support_format_rar(a);
+    archive_read_support_format_rar5(a);
+    archive_read_support_format_tar(a);
+    archive_read_support_format_gnutar(a);
+    return a;
+}
+
+constexpr size_t BLOCK = 64 * 1024;
+
+} // namespace
+
+ArchiveStream::ArchiveStream(const QString& path)
+    : archive_(new_reader())
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        open_error_ = t(QStringLiteral("archive_unreadable"), {{QStringLiteral("reason"), t(QStringLiteral("archive_not_a_file"))}});
+        return;
+    }
+    size_ = info.size();
+#ifdef Q_OS_WIN
+    open_with(archive_read_open_filename_w(archive_, reinterpret_cast<const wchar_t*>(path.utf16()), BLOCK));
+#else
+    open_with(archive_read_open_filename(archive_, QFile::encodeName(path).constData(), BLOCK));
+#endif
+}
+
+ArchiveStream::ArchiveStream(const QByteArray& bytes)
+    : archive_(new_reader())
+    , size_(bytes.size())
+{
+    open_with(archive_read_open_memory(archive_, bytes.constData(), size_t(bytes.size())));
+}
+
+ArchiveStream::~ArchiveStream()
+{
+    archive_read_free(archive_);
+}
+
+void ArchiveStream::open_with(int result)
+{
+    if (result != ARCHIVE_OK)
+        open_error_ = failure();
+}
+
+ArchiveStream::Next ArchiveStream::next()
+{
+    if (!open_error_.isEmpty())
+        return Next::Failed;
+    const int r = archive_read_next_header(archive_, &entry_);
+    if (r == ARCHIVE_EOF)
+        return Next::End;
+    // A warning (a name that does not convert) still gives the entry.
+    return (r == ARCHIVE_OK || r == ARCHIVE_WARN) ? Next::Entry : Next::Failed;
+}
+
+long long ArchiveStream::read(char* buffer, size_t size)
+{
+    return archive_read_data(archive_, buffer, size);
+}
+
+qint64 ArchiveStream::consumed() const
+{
+    return archive_filter_bytes(archive_, -1);
+}
+
+QString ArchiveStream::failure() const
+{
+    const char* text = archive_error_string(archive_);
+    QString detail = text ? QString::fromUtf8(text) : QString();
+    if (detail.contains(QLatin1String("passphrase"), Qt::CaseInsensitive)
+        || detail.contains(QLatin1String("encrypt"), Qt::CaseInsensitive)
+        || (entry_ && archive_entry_is_encrypted(entry_)))
+        return t(QStringLiteral("archive_password"));
+    if (detail.isEmpty())
+        detail = t(QStringLiteral("archive_damaged_reason"));
+    return t(QStringLiteral("archive_unreadable"), {{QStringLiteral("reason"), detail}});
+}
+
+QByteArray ArchiveStream::raw_name() const
+{
+    const char* name = entry_ ? archive_entry_pathname(entry_) : nullptr;
+    return name ? QByteArray(name) : QByteArray();
+}
+
+QByteArray ArchiveStream::utf8_name() const
+{
+    const char* name = entry_ ? archive_entry_pathname_utf8(entry_) : nullptr;
+    return name ? QByteArray(name) : QByteArray();
+}
+
+} // namespace taviro
