@@ -231,8 +231,11 @@ void ArchiveInstaller::run_install(const QString& archive, std::shared_ptr<PlanS
             for (const PlanItem& item : state->plan.items)
                 if (item.choice != PlanChoice::Skip)
                     names << item.name;
-            roster.char_model()->append_rows(std::move(chars));
-            roster.stage_model()->append_rows(std::move(stages));
+            // One undoable step for the whole install.
+            roster.edit(QStringLiteral("archive_install"), [&] {
+                roster.char_model()->append_rows(std::move(chars));
+                roster.stage_model()->append_rows(std::move(stages));
+            });
             if (!names.isEmpty()) {
                 emit context_.workspace.settings_changed();
                 QString text = t(QStringLiteral("archive_installed"), {{QStringLiteral("names"), names.join(QStringLiteral(", "))}});

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTreeView>
 #include <QUrl>
 #include <clocale>
 
@@ -127,6 +126,16 @@ private slots:
         QCOMPARE(column(app.ws->roster->stage_model(), 1), (QStringList{"stages/dojo.def", "stages/moon.def"}));
         QVERIFY(app.ws->roster->roster_modified());
         QVERIFY(f.window->windowTitle().startsWith('*'));
+
+        // The install is one step: undone, both tables lose its rows; redone, they return.
+        app.switch_tab("Characters");
+        f.find<QPushButton>("btn_char_undo")->click();
+        QCOMPARE(column(chars, 3), QStringList{"kfm"});
+        QCOMPARE(column(app.ws->roster->stage_model(), 1), QStringList{"stages/dojo.def"});
+        QVERIFY(!app.ws->roster->roster_modified());
+        f.find<QPushButton>("btn_char_redo")->click();
+        QCOMPARE(column(chars, 3), (QStringList{"kfm", "chars/kfm-2/kfm.def", "chars/ryu/ryu.def"}));
+        QCOMPARE(column(app.ws->roster->stage_model(), 1), (QStringList{"stages/dojo.def", "stages/moon.def"}));
 
         f.dialogs.clear();
         f.find<QPushButton>("btn_save")->click();
