@@ -1,6 +1,8 @@
-// The saved bracket: a tournament drawn from any player names, played for a
-// few matches, written as JSON. The bytes are ASCII JSON that parses; every
-// name that is valid text reads back equal, in the bracket and the statistics.
+// The saved bracket: a tournament of any type drawn from any player names,
+// played for a few matches, written as JSON. The bytes are ASCII JSON that
+// parses; every name that is valid text reads back equal, in the bracket and
+// the statistics; the reader takes the file back to the same state.
+#include "tournament/tournament_file.h"
 #include "tournament/tournament_texts.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -42,15 +44,16 @@ std::string utf8(const QString& s)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider fdp(data, size);
-    const int count = fdp.ConsumeIntegralInRange(2, 20);
+    const auto type = static_cast<TournamentType>(fdp.ConsumeIntegralInRange(0, 2));
+    const int count = fdp.ConsumeIntegralInRange(min_players(type), max_players(type));
     std::vector<ParticipantEntry> rows;
     for (int i = 0; i < count; ++i)
         rows.push_back({fuzz_name(fdp), fdp.ConsumeBool()});
     std::vector<PlayerPtr> players = collect_players(rows, count, [](const QString& name) { return QStringLiteral("chars/") + name; });
-    if (players.size() < 2)
+    if (static_cast<int>(players.size()) < min_players(type))
         return 0;
     TournamentState state;
-    state.draw_players(players, nullptr);
+    state.draw_players(players, nullptr, type);
     if (fdp.ConsumeBool() && state.start()) {
         const int results = fdp.ConsumeIntegralInRange(0, 40);
         for (int i = 0; i < results && state.current_match; ++i) {
@@ -61,6 +64,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
+    // The state file reads back to the same state, whatever the names.
+    const QByteArray file = tournament_file_bytes(state);
+    const std::optional<TournamentState> read =
+        read_tournament_file(file, [](const QString& name) { return QStringLiteral("chars/") + name; });
+    bool names_valid = true;
+    for (const PlayerPtr& p : players)
+        names_valid = names_valid && valid_text(p->name) && p->name.trimmed() == p->name;
+    if (names_valid && (!read || tournament_file_bytes(*read) != file || read->current_match != state.current_match))
+        std::abort();
+
+    // The saved-bracket members: the rounds as the type plays them.
+    Bracket played = state.bracket;
+    if (state.type != TournamentType::Single) {
+        played.clear();
+        for (const EventRound& round : state.event.rounds) {
+            played.emplace_back();
+            for (const EventMatch& match : round.matches)
+                played.back().push_back(match.sides);
+        }
+    }
     const QByteArray bytes = bracket_json(state);
     for (const char c : bytes)
         if (static_cast<unsigned char>(c) > 0x7F)
@@ -74,12 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
     const auto& rounds = doc.at("bracket");
-    if (rounds.size() != state.bracket.size() || doc.at("total_matches") != state.total_matches)
+    if (rounds.size() != played.size() || doc.at("total_matches") != state.total_matches)
         std::abort();
-    for (size_t r = 0; r < state.bracket.size(); ++r) {
-        for (size_t m = 0; m < state.bracket[r].size(); ++m) {
+    for (size_t r = 0; r < played.size(); ++r) {
+        for (size_t m = 0; m < played[r].size(); ++m) {
             for (size_t side = 0; side < 2; ++side) {
-                const PlayerPtr& p = state.bracket[r][m][side];
+                const PlayerPtr& p = played[r][m][side];
                 const auto& j = rounds.at(r).at(m).at(side);
                 if (!p) {
                     if (!j.is_null())

@@ -19,6 +19,8 @@
 #include "common/row_table_model.h"
 #include "common/tree_listing.h"
 #include "i18n/translations.h"
+#include "tournament/tournament_file.h"
+#include "tournament/tournament_manager.h"
 #include "tournament/tournament_page.h"
 
 #include <QApplication>
@@ -121,6 +123,8 @@ void TaviroConfigurator::complete_start_up()
     if (!ws->base_path.isEmpty())
         load_all(true);
     screenpacks_page_->restore_screenpack_ui();
+    // With the roster read, an unfinished tournament is offered to go on.
+    tournament_page_->manager().offer_continue();
 }
 
 TaviroConfigurator::~TaviroConfigurator() = default;
@@ -195,6 +199,7 @@ void TaviroConfigurator::build_ui()
     tournament_page_ = new TournamentPage(page_context(), [versus = versus_page] { return versus->diff_var(); }, content,
                                           start_up_deferred ? TournamentPage::Build::AfterFirstPaint : TournamentPage::Build::Now);
     pages_[QStringLiteral("Tournament")] = tournament_page_;
+    tournament_page_->manager().set_state_file(tournament_state_path(program_folder));
     for (const QString& name : PAGE_NAMES) {
         if (QWidget* page = pages_.at(name)) {
             content_layout->addWidget(page, 1);

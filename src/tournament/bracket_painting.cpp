@@ -134,6 +134,8 @@ std::vector<PaintItem> paint_se_tree(const Bracket& bracket, const std::optional
                 const PlayerPtr& p = round[static_cast<size_t>(m)][static_cast<size_t>(side)];
                 const double y = box_top(yc, side);
                 items.push_back(rect(x, y, x + bw, y + bh, side_colour(p), BOX_FILL, 2));
+                if (p && side_label(p).endsWith(QStringLiteral("\u2026")))
+                    items.back().tooltip = QStringLiteral("[%1] ").arg(p->seed) + p->name;
                 items.push_back(text(x + bw / 2, y + bh / 2, side_label(p), QStringLiteral("white"), 8));
             }
             if (r < rounds - 1)

@@ -22,6 +22,9 @@ struct PaintItem {
     QString text;
     QString font_family;
     int font_points = 0;
+    bool bold = false;
+    bool left = false; // Text: (x1, y1) is the middle of its left end, not its centre
+    QString tooltip;   // Rect: the whole text when the box shows it cut
 };
 
 // "[seed] name", cut to 13 characters and an ellipsis when longer than 14;

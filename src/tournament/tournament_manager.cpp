@@ -15,21 +15,31 @@ std::vector<PlayerPtr> TournamentManager::_collect_players(const std::vector<Par
     return collect_players(rows, format, [&workspace](const QString& name) { return workspace.resolve_char_path(name); });
 }
 
-void TournamentManager::draw(const std::vector<ParticipantEntry>& rows, int format, bool keep_order)
+void TournamentManager::draw(const std::vector<ParticipantEntry>& rows, int format, bool keep_order, TournamentType kind)
 {
     std::vector<PlayerPtr> players = _collect_players(rows, format);
-    if (players.size() < 2) {
+    const int n = static_cast<int>(players.size());
+    if (n < 2) {
         context_.dialogs.warning(context_.window, t(QStringLiteral("tab_tournament")), t(QStringLiteral("need_2_participants")));
         return;
     }
-    const int n = static_cast<int>(players.size());
-    draw_players(std::move(players), keep_order ? nullptr : &context_.rng);
+    if (n < min_players(kind) || n > max_players(kind)) {
+        const QString key = kind == TournamentType::Double ? QStringLiteral("double_players_range") : QStringLiteral("round_robin_players_range");
+        context_.dialogs.warning(context_.window, t(QStringLiteral("tab_tournament")), t(key, {{QStringLiteral("n"), QString::number(n)}}));
+        return;
+    }
+    if (!_may_discard(t(QStringLiteral("drawing"))))
+        return;
+    draw_players(std::move(players), keep_order ? nullptr : &context_.rng, kind);
     // A result still on its way belongs to the bracket just replaced.
     _forget_launch();
+    _write_state();
     emit bracket_changed();
-    context_.dialogs.info(context_.window, t(QStringLiteral("drawing")),
-                          t(QStringLiteral("bracket_drawn"), {{QStringLiteral("n"), QString::number(n)},
-                                                              {QStringLiteral("size"), QString::number(_next_pow2(n))}}));
+    const NamedValues values = {{QStringLiteral("n"), QString::number(n)}, {QStringLiteral("size"), QString::number(_next_pow2(n))}};
+    const QString key = kind == TournamentType::Double       ? QStringLiteral("double_drawn")
+                        : kind == TournamentType::RoundRobin ? QStringLiteral("round_robin_drawn")
+                                                             : QStringLiteral("bracket_drawn");
+    context_.dialogs.info(context_.window, t(QStringLiteral("drawing")), t(key, values));
 }
 
 std::pair<QString, QString> TournamentManager::_get_random_stage()

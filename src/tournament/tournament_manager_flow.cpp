@@ -11,6 +11,7 @@
 #include "versus/command_line.h"
 
 #include <QDialog>
+#include <QTimer>
 #include <algorithm>
 
 namespace taviro {
@@ -33,6 +34,7 @@ void TournamentManager::start()
 {
     if (!TournamentState::start())
         return;
+    _write_state();
     emit bracket_changed();
     context_.dialogs.info(context_.window, t(QStringLiteral("tab_tournament")), t(QStringLiteral("tournament_started")));
 }
@@ -96,6 +98,21 @@ void TournamentManager::fight()
     running_launch = MatchLaunchToken{started_engine.token, drawing_serial, *current_match};
 }
 
+void TournamentManager::_maybe_fight_on()
+{
+    if (!speed_up_ || !started || !current_match)
+        return;
+    const auto [side0, side1] = _current_pair();
+    if (!side0 || !side1 || !((spectator_ || side0->cpu) && (spectator_ || side1->cpu)))
+        return;
+    // Queued, so the page shows the result before the next match starts.
+    const MatchLaunchToken token{0, drawing_serial, *current_match};
+    QTimer::singleShot(0, this, [this, token] {
+        if (_token_current(token) && !running_launch)
+            fight();
+    });
+}
+
 void TournamentManager::set_spectator(bool on)
 {
     if (spectator_ == on)
@@ -155,9 +172,12 @@ void TournamentManager::declare_winner(int side)
     const Win outcome = record_win(side);
     if (outcome == Win::Ignored)
         return;
+    _write_state();
     emit bracket_changed();
     if (outcome == Win::Champion)
-        _show_champion(winner->name);
+        _show_champion(champion ? champion->name : winner->name);
+    else
+        _maybe_fight_on();
 }
 
 void TournamentManager::declare_draw()
@@ -171,8 +191,14 @@ void TournamentManager::declare_draw()
         fight();
         return;
     }
+    _write_state();
     context_.dialogs.info(context_.window, t(QStringLiteral("tab_tournament")), t(QStringLiteral("double_draw")));
     emit bracket_changed();
+    // A double draw can settle a round robin or a grand final.
+    if (champion && !current_match)
+        _show_champion(champion->name);
+    else
+        _maybe_fight_on();
 }
 
 void TournamentManager::_show_champion(const QString& name)

@@ -46,7 +46,10 @@ void TournamentManager::save_bracket()
 
 void TournamentManager::reset()
 {
+    if (!_may_discard(t(QStringLiteral("new_tournament"))))
+        return;
     reset_state();
+    _write_state();
     _forget_launch();
     spectator_ = false;
     // The page empties its rows, clears the canvas and shows the hint.

@@ -75,7 +75,8 @@ TournamentPage::TournamentPage(const PageContext& context, std::function<QString
                                Build build_time)
     : QWidget(parent)
     , context_(context)
-    , manager_(std::make_unique<TournamentManager>(context, std::move(difficulty_text)))
+    , difficulty_text_(std::move(difficulty_text))
+    , manager_(std::make_unique<TournamentManager>(context, difficulty_text_))
 {
     setObjectName(QStringLiteral("page_Tournament"));
     // Single shot, 100 ms: redraws the bracket once the page has its final
@@ -91,6 +92,7 @@ TournamentPage::TournamentPage(const PageContext& context, std::function<QString
     connect(manager_.get(), &TournamentManager::bracket_changed, this, [this] { on_bracket_changed(); });
     connect(manager_.get(), &TournamentManager::labels_changed, this, [this] { update_labels(); });
     connect(manager_.get(), &TournamentManager::tournament_reset, this, [this] { on_tournament_reset(); });
+    connect(manager_.get(), &TournamentManager::tournament_loaded, this, [this] { on_tournament_loaded(); });
     connect(&context_.launcher, &EngineLauncher::running_changed, this, [this] { update_fight_button(); });
 
     if (build_time == Build::Now || window() == this) {
@@ -113,6 +115,9 @@ void TournamentPage::ensure_built()
         window()->removeEventFilter(this);
     build();
     relabel();
+    // A tournament continued before the page was built.
+    if (manager_->drawn)
+        on_tournament_loaded();
 }
 
 bool TournamentPage::event(QEvent* event)
@@ -128,6 +133,7 @@ void TournamentPage::on_shown()
 {
     ensure_built();
     update_slot_visibility();
+    update_cpu_level();
     redraw_timer_->start();
 }
 
@@ -192,6 +198,7 @@ void TournamentPage::build()
     bracket_scroll_->setStyleSheet(QStringLiteral("QScrollArea#bracket_scroll { background: %1; }").arg(QLatin1String(BRACKET_BG)));
     canvas_ = new BracketCanvas();
     bracket_scroll_->setWidget(canvas_);
+    right_layout->addWidget(build_bracket_bar(right));
     right_layout->addWidget(bracket_scroll_);
     page_layout->addWidget(right, 1);
     connect(canvas_, &BracketCanvas::resized, this, [this] { _paint_se_tree_or_hint(); });
@@ -292,6 +299,9 @@ void TournamentPage::build_panel(QWidget* inner_frame)
     // its buttons never move away from under the pointer.
     inner->insertWidget(0, format_frame_);
     inner->insertSpacing(1, 8);
+    build_type_frame(inner_frame);
+    inner->insertWidget(2, type_frame_);
+    inner->insertSpacing(3, 8);
 
     speedup_ = new QCheckBox(inner_frame);
     speedup_->setObjectName(QStringLiteral("speed_up_cpu"));
@@ -302,6 +312,12 @@ void TournamentPage::build_panel(QWidget* inner_frame)
     spectator_->setChecked(manager_->spectator());
     inner->addWidget(spectator_, 0, Qt::AlignLeft);
     connect(spectator_, &QCheckBox::toggled, manager_.get(), &TournamentManager::set_spectator);
+    connect(speedup_, &QCheckBox::toggled, manager_.get(), &TournamentManager::set_speed_up);
+    cpu_level_ = new QLabel(inner_frame);
+    cpu_level_->setObjectName(QStringLiteral("cpu_level"));
+    cpu_level_->setStyleSheet(QStringLiteral("color: %1; margin: 2px 0 4px 0; ").arg(QLatin1String(FG_GRAY)) + font_css(8));
+    cpu_level_->setWordWrap(true);
+    inner->addWidget(cpu_level_);
 
     auto* button_row = new QHBoxLayout();
     button_row->setContentsMargins(0, 6, 0, 6);
@@ -314,14 +330,13 @@ void TournamentPage::build_panel(QWidget* inner_frame)
     button_row->addStretch();
     inner->addLayout(button_row);
     connect(drawing_, &QPushButton::clicked, this, [this] {
-        manager_->draw(participant_entries(), format_, seed_by_order_->isChecked());
+        manager_->draw(participant_entries(), format_, seed_by_order_->isChecked(), type_);
     });
     connect(start_, &QPushButton::clicked, manager_.get(), &TournamentManager::start);
 
     save_ = page_button(inner_frame, QStringLiteral("save_bracket"), QStringLiteral("#555"), 18);
     show_stats_ = page_button(inner_frame, QStringLiteral("show_statistics"), QStringLiteral("#444"), 18);
-    inner->addSpacing(4);
-    inner->addWidget(save_, 0, Qt::AlignLeft);
+    build_file_buttons(inner_frame, inner);
     inner->addSpacing(6);
     inner->addWidget(show_stats_, 0, Qt::AlignLeft);
     inner->addSpacing(2);
@@ -452,6 +467,7 @@ void TournamentPage::relabel()
         row.combo->setAccessibleName(t(QStringLiteral("participant_n"), {{QStringLiteral("n"), QString::number(++number)}}));
     }
     canvas_->setAccessibleName(t(QStringLiteral("bracket")));
+    relabel_extras();
     update_fight_button();
     update_labels();
     redraw_bracket();
@@ -477,41 +493,8 @@ void TournamentPage::redraw_bracket()
     _show_current_match();
 }
 
-void TournamentPage::_show_current_match()
-{
-    // The current match is outlined last, in yellow, one rectangle per side.
-    QRectF area;
-    for (const PaintItem& item : canvas_->items())
-        if (item.kind == PaintItem::Kind::Rect && item.fill.isEmpty())
-            area |= QRectF(QPointF(item.x1, item.y1), QPointF(item.x2, item.y2));
-    if (!area.isEmpty())
-        bracket_scroll_->ensureVisible(qRound(area.center().x()), qRound(area.center().y()), qRound(area.width() / 2) + 4,
-                                       qRound(area.height() / 2) + 4);
-}
 
-void TournamentPage::_paint_se_tree_or_hint()
-{
-    if (!canvas_)
-        return;
-    const TournamentManager& state = *manager_;
-    if (!state.drawn) {
-        canvas_->setMinimumSize(0, 0);
-        canvas_->set_items(paint_hint(t(QStringLiteral("press_drawing")), canvas_->width()));
-        return;
-    }
-    const CanvasSize needed = bracket_canvas_size(state.bracket, state.box_w, state.box_h);
-    // A larger minimum resizes the canvas, which paints again from resized().
-    canvas_->setMinimumSize(needed.width, needed.height);
-    _paint_se_tree(canvas_);
-}
 
-void TournamentPage::_paint_se_tree(BracketCanvas* target)
-{
-    const TournamentManager& state = *manager_;
-    if (target)
-        target->set_items(paint_se_tree(state.bracket, state.current_match, target->width(), target->height(), state.box_w,
-                                        state.box_h, state.champion));
-}
 
 void TournamentPage::_wheel(QWheelEvent* event)
 {

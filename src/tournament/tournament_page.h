@@ -5,6 +5,7 @@
 // its signals; the manager never sees a control of the page.
 
 #include "app/page_context.h"
+#include "tournament/event_bracket.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QTimer;
+class QVBoxLayout;
 class QWheelEvent;
 
 namespace taviro {
@@ -29,6 +31,7 @@ namespace taviro {
 class BracketCanvas;
 class TournamentManager;
 struct ParticipantEntry;
+struct PaintItem;
 
 class TournamentPage : public QWidget {
     Q_OBJECT
@@ -53,6 +56,8 @@ public:
     void redraw_bracket();
     // The match, stage and round labels from the current match.
     void update_labels();
+    // Zooms the bracket so all of it shows in the view.
+    void fit_bracket();
 
 protected:
     bool event(QEvent* event) override;
@@ -84,7 +89,22 @@ private:
     void _show_current_match();
     void _wheel(QWheelEvent* event);
 
+    // --- Type, files and zoom (bracket_view_ui.cpp)
+    void build_type_frame(QWidget* inner_frame);
+    void build_file_buttons(QWidget* inner_frame, QVBoxLayout* inner);
+    QWidget* build_bracket_bar(QWidget* parent);
+    void relabel_extras();
+    // The type and players of a loaded or continued tournament.
+    void on_tournament_loaded();
+    void update_cpu_level();
+    void set_zoom(double zoom);
+    // The drawing at its natural size and its items there (image export, fit).
+    QSize natural_size() const;
+    std::vector<PaintItem> natural_items() const;
+
     PageContext context_;
+    std::function<QString()> difficulty_text_;
+    TournamentType type_ = TournamentType::Single;
     std::unique_ptr<TournamentManager> manager_;
     bool built_ = false;
     QTimer* redraw_timer_ = nullptr;
@@ -112,6 +132,14 @@ private:
     QWidget* left_inner_ = nullptr;
     QScrollArea* bracket_scroll_ = nullptr;
     BracketCanvas* canvas_ = nullptr;
+    QGroupBox* type_frame_ = nullptr;
+    std::vector<std::pair<QRadioButton*, TournamentType>> type_radios_;
+    QLabel* cpu_level_ = nullptr;
+    QPushButton* load_ = nullptr;
+    QPushButton* save_image_ = nullptr;
+    QPushButton* save_standings_ = nullptr;
+    QPushButton* fit_ = nullptr;
+    QLabel* zoom_label_ = nullptr;
 };
 
 } // namespace taviro

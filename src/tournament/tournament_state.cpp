@@ -54,8 +54,9 @@ QStringList match_arguments(const MatchLaunch& launch)
     return args;
 }
 
-void TournamentState::draw_players(std::vector<PlayerPtr> players, std::mt19937* shuffle)
+void TournamentState::draw_players(std::vector<PlayerPtr> players, std::mt19937* shuffle, TournamentType kind)
 {
+    type = kind;
     stats.clear();
     total_matches = 0;
     for (const PlayerPtr& p : players)
@@ -73,8 +74,15 @@ void TournamentState::draw_players(std::vector<PlayerPtr> players, std::mt19937*
         for (size_t i = 0; i < players.size(); ++i)
             players[i]->seed = static_cast<int>(i) + 1;
     }
-    bracket = build_bracket(players);
-    current_match = _find_next_se(bracket, 0, 0);
+    event = EventBracket{};
+    bracket.clear();
+    if (type == TournamentType::Single) {
+        bracket = build_bracket(players);
+        current_match = _find_next_se(bracket, 0, 0);
+        return;
+    }
+    event = type == TournamentType::Double ? build_double_elimination(players) : build_round_robin(players);
+    current_match = next_event_match(event);
 }
 
 bool TournamentState::start()
@@ -83,13 +91,19 @@ bool TournamentState::start()
         return false;
     started = true;
     is_draw_rematch = false;
-    current_match = _find_next_se(bracket, 0, 0);
+    current_match = type == TournamentType::Single ? _find_next_se(bracket, 0, 0) : next_event_match(event);
     return true;
 }
 
 std::pair<PlayerPtr, PlayerPtr> TournamentState::_current_pair() const
 {
-    if (!current_match || !inside(bracket, *current_match))
+    if (!current_match)
+        return {};
+    if (type != TournamentType::Single) {
+        const EventMatch* match = event.at(*current_match);
+        return match ? std::pair{match->sides[0], match->sides[1]} : std::pair<PlayerPtr, PlayerPtr>{};
+    }
+    if (!inside(bracket, *current_match))
         return {};
     const Match& m = bracket[static_cast<size_t>(current_match->round)][static_cast<size_t>(current_match->match)];
     return {m[0], m[1]};
@@ -99,7 +113,8 @@ void TournamentState::advance()
 {
     if (!current_match)
         return;
-    current_match = _find_next_se(bracket, current_match->round, current_match->match + 1);
+    current_match = type == TournamentType::Single ? _find_next_se(bracket, current_match->round, current_match->match + 1)
+                                                   : next_event_match(event);
     is_draw_rematch = false;
 }
 
@@ -123,10 +138,17 @@ TournamentState::Win TournamentState::record_win(int side)
         ++lost.losses;
         ++lost.matches;
     }
+    const bool in_rematch = is_draw_rematch;
     is_draw_rematch = false;
     current_stage_name.clear();
 
     const MatchPos pos = *current_match;
+    if (type != TournamentType::Single) {
+        decide(event, pos, side, in_rematch);
+        current_match = next_event_match(event);
+        champion = event.champion;
+        return champion ? Win::Champion : Win::Advanced;
+    }
     if (pos.round + 1 < static_cast<int>(bracket.size())) {
         bracket[static_cast<size_t>(pos.round) + 1][static_cast<size_t>(pos.match / 2)][static_cast<size_t>(pos.match % 2)] = winner;
         advance();
@@ -156,6 +178,12 @@ TournamentState::Draw TournamentState::record_draw()
     }
     is_draw_rematch = false;
     current_stage_name.clear();
+    if (type != TournamentType::Single) {
+        decide(event, *current_match, -1, false);
+        current_match = next_event_match(event);
+        champion = event.champion;
+        return Draw::BothEliminated;
+    }
     advance();
     return Draw::BothEliminated;
 }
@@ -163,6 +191,7 @@ TournamentState::Draw TournamentState::record_draw()
 void TournamentState::reset_state()
 {
     bracket.clear();
+    event = EventBracket{};
     current_match.reset();
     drawn = false;
     started = false;

@@ -4,6 +4,7 @@
 // match flow can be played in tests without a window.
 
 #include "tournament/bracket.h"
+#include "tournament/event_bracket.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,7 +52,11 @@ struct TournamentState {
     enum class Draw { Ignored, Rematch, BothEliminated };
 
     // --- Bracket and match state
+    TournamentType type = TournamentType::Single;
+    // Single elimination plays `bracket`; the other types play `event`, whose
+    // rounds the current match then indexes.
     Bracket bracket;
+    EventBracket event;
     std::optional<MatchPos> current_match;
     bool drawn = false;
     bool started = false;
@@ -74,7 +79,10 @@ struct TournamentState {
     // Replaces bracket, statistics and match state by a drawing of `players`
     // (at least two). With `shuffle`, the players are shuffled with it and
     // renumbered 1..n in the shuffled order.
-    void draw_players(std::vector<PlayerPtr> players, std::mt19937* shuffle);
+    void draw_players(std::vector<PlayerPtr> players, std::mt19937* shuffle,
+                      TournamentType kind = TournamentType::Single);
+    // True once the event has a champion or nothing is left to play.
+    bool finished() const { return drawn && started && !current_match; }
     // Starts a drawn tournament at its first match with a player; false when
     // nothing is drawn.
     bool start();

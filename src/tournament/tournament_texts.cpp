@@ -2,6 +2,7 @@
 
 #include "common/json_file.h"
 #include "i18n/translations.h"
+#include "tournament/event_painting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -80,6 +81,12 @@ MatchLabels match_labels(const TournamentState& state, bool spectator)
     if (!state.current_stage_name.isEmpty())
         labels.stage = t(QStringLiteral("stage_colon")) + QLatin1Char(' ') + state.current_stage_name;
     const MatchPos pos = *state.current_match;
+    if (state.type != TournamentType::Single) {
+        const EventMatch* match = state.event.at(pos);
+        labels.round = t(QStringLiteral("event_round_match"), {{QStringLiteral("title"), event_round_title(state.event, pos.round)},
+                                                               {QStringLiteral("n"), QString::number(match ? match->number : 0)}});
+        return labels;
+    }
     if (pos.round == 0 && pos.match == 0)
         labels.round = t(QStringLiteral("first_fight"));
     else
@@ -118,8 +125,17 @@ QString stats_text(const StatsTable& stats, int total_matches)
 QByteArray bracket_json(const TournamentState& state)
 {
     using nlohmann::ordered_json;
+    // The other types write their rounds in play order, which the current match indexes.
+    std::vector<std::vector<Match>> all_rounds;
+    if (state.type == TournamentType::Single)
+        all_rounds = state.bracket;
+    for (const EventRound& round : state.type == TournamentType::Single ? std::vector<EventRound>{} : state.event.rounds) {
+        all_rounds.emplace_back();
+        for (const EventMatch& match : round.matches)
+            all_rounds.back().push_back(match.sides);
+    }
     ordered_json rounds = ordered_json::array();
-    for (const Round& round : state.bracket) {
+    for (const Round& round : all_rounds) {
         ordered_json matches = ordered_json::array();
         for (const Match& match : round) {
             ordered_json sides = ordered_json::array();

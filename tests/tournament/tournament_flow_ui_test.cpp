@@ -227,6 +227,7 @@ private slots:
         v.click("start_tournament");
         v.click("fight");
         QVERIFY(wait_for_launches(t.f.engine(), 1));
+        t.f.dialogs.question_answers.push_back(true); // yes, discard the event in progress
         v.click("drawing"); // a new drawing while the engine runs
         QVERIFY(!fight->isEnabled()); // the engine still runs
         v.click("start_tournament");
@@ -240,6 +241,7 @@ private slots:
 
         v.click("fight");
         QVERIFY(wait_for_launches(t.f.engine(), 2));
+        t.f.dialogs.question_answers.push_back(true); // yes, discard the event in progress
         v.click("new_tournament");
         QTRY_VERIFY_WITH_TIMEOUT(fight->isEnabled(), 10000);
         for (QDialog* d : t.f.window->findChildren<QDialog*>("winner_dialog"))

@@ -372,6 +372,7 @@ private slots:
         v.cpu(2)->setChecked(true);
         v.click("drawing");
         v.click("start_tournament");
+        f.dialogs.question_answers.push_back(true); // yes, discard the event in progress
         v.click("new_tournament");
         QVERIFY(!t.drawn && !t.started && t.bracket.empty() && t.stats.empty() && !t.current_match);
         QVERIFY(!v.button("start_tournament")->isEnabled());
