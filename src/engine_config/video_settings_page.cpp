@@ -134,6 +134,8 @@ void VideoSettingsPage::relabel()
     heading_->setText(t(QStringLiteral("cfg_heading")));
     load_->setText(t(QStringLiteral("cfg_load")));
     save_->setText(t(QStringLiteral("cfg_save")));
+    load_->setToolTip(t(QStringLiteral("tip_cfg_load")));
+    save_->setToolTip(t(QStringLiteral("tip_cfg_save")));
 }
 
 void VideoSettingsPage::load_config_ini()
