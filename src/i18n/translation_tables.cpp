@@ -222,6 +222,12 @@ const TextList& english_texts()
         {"tip_save_bracket", "Saves the bracket and its results to a JSON file."},
         {"tip_fight", "Starts the current match on a random stage; when the engine closes, you choose the winner."},
         {"tip_new_tournament", "Clears the participants and the bracket."},
+        {"tip_char_up", "Moves the selected characters up one row (Alt+Up); rows can also be dragged."},
+        {"tip_char_down", "Moves the selected characters down one row (Alt+Down); rows can also be dragged."},
+        {"tip_char_dups", "Selects the rows that list a .def file an earlier row already lists."},
+        {"tip_stage_up", "Moves the selected stages up one row (Alt+Up); rows can also be dragged."},
+        {"tip_stage_down", "Moves the selected stages down one row (Alt+Down); rows can also be dragged."},
+        {"tip_stage_dups", "Selects the rows that list a .def file an earlier row already lists."},
     };
     return texts;
 }

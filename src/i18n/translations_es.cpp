@@ -220,6 +220,12 @@ TextList overlay_es()
         {"tip_save_bracket", "Guarda el cuadro y sus resultados en un archivo JSON."},
         {"tip_fight", "Inicia el combate actual en un escenario aleatorio; cuando se cierre el motor, eliges al ganador."},
         {"tip_new_tournament", "Vacía los participantes y el cuadro."},
+        {"tip_char_up", "Sube una fila los personajes seleccionados (Alt+Arriba); también puedes arrastrar las filas."},
+        {"tip_char_down", "Baja una fila los personajes seleccionados (Alt+Abajo); también puedes arrastrar las filas."},
+        {"tip_char_dups", "Selecciona las filas que repiten un archivo .def que ya aparece en una fila anterior."},
+        {"tip_stage_up", "Sube una fila los escenarios seleccionados (Alt+Arriba); también puedes arrastrar las filas."},
+        {"tip_stage_down", "Baja una fila los escenarios seleccionados (Alt+Abajo); también puedes arrastrar las filas."},
+        {"tip_stage_dups", "Selecciona las filas que repiten un archivo .def que ya aparece en una fila anterior."},
     };
 }
 

@@ -220,6 +220,12 @@ TextList overlay_it()
         {"tip_save_bracket", "Salva il tabellone e i risultati in un file JSON."},
         {"tip_fight", "Avvia l'incontro attuale su uno scenario casuale; alla chiusura del motore scegli il vincitore."},
         {"tip_new_tournament", "Svuota i partecipanti e il tabellone."},
+        {"tip_char_up", "Sposta in su di una riga i personaggi selezionati (Alt+Su); puoi anche trascinare le righe."},
+        {"tip_char_down", "Sposta in giù di una riga i personaggi selezionati (Alt+Giù); puoi anche trascinare le righe."},
+        {"tip_char_dups", "Seleziona le righe che ripetono un file .def già presente in una riga precedente."},
+        {"tip_stage_up", "Sposta in su di una riga gli scenari selezionati (Alt+Su); puoi anche trascinare le righe."},
+        {"tip_stage_down", "Sposta in giù di una riga gli scenari selezionati (Alt+Giù); puoi anche trascinare le righe."},
+        {"tip_stage_dups", "Seleziona le righe che ripetono un file .def già presente in una riga precedente."},
     };
 }
 

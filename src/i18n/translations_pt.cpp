@@ -220,6 +220,12 @@ TextList overlay_pt()
         {"tip_save_bracket", "Guarda o quadro e os resultados num ficheiro JSON."},
         {"tip_fight", "Inicia o combate atual num cenário aleatório; quando o motor fechar, escolhe o vencedor."},
         {"tip_new_tournament", "Limpa os participantes e o quadro."},
+        {"tip_char_up", "Sobe uma linha as personagens selecionadas (Alt+Cima); também pode arrastar as linhas."},
+        {"tip_char_down", "Desce uma linha as personagens selecionadas (Alt+Baixo); também pode arrastar as linhas."},
+        {"tip_char_dups", "Seleciona as linhas que repetem um ficheiro .def já listado numa linha anterior."},
+        {"tip_stage_up", "Sobe uma linha os cenários selecionados (Alt+Cima); também pode arrastar as linhas."},
+        {"tip_stage_down", "Desce uma linha os cenários selecionados (Alt+Baixo); também pode arrastar as linhas."},
+        {"tip_stage_dups", "Seleciona as linhas que repetem um ficheiro .def já listado numa linha anterior."},
     };
 }
 

@@ -220,6 +220,12 @@ TextList overlay_pt_br()
         {"tip_save_bracket", "Salva a chave e os resultados em um arquivo JSON."},
         {"tip_fight", "Inicia a luta atual em um cenário aleatório; quando o motor fechar, você escolhe o vencedor."},
         {"tip_new_tournament", "Limpa os participantes e a chave."},
+        {"tip_char_up", "Sobe uma linha os personagens selecionados (Alt+Seta para cima); você também pode arrastar as linhas."},
+        {"tip_char_down", "Desce uma linha os personagens selecionados (Alt+Seta para baixo); você também pode arrastar as linhas."},
+        {"tip_char_dups", "Seleciona as linhas que repetem um arquivo .def já listado em uma linha anterior."},
+        {"tip_stage_up", "Sobe uma linha os cenários selecionados (Alt+Seta para cima); você também pode arrastar as linhas."},
+        {"tip_stage_down", "Desce uma linha os cenários selecionados (Alt+Seta para baixo); você também pode arrastar as linhas."},
+        {"tip_stage_dups", "Seleciona as linhas que repetem um arquivo .def já listado em uma linha anterior."},
     };
 }
 

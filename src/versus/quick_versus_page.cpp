@@ -240,7 +240,9 @@ void QuickVersusPage::build()
         const int stacking_saves = std::max(0, side_by_side - std::max({stage_combo_->minimumWidth(), btn_random_->minimumWidth(), btn_preview_->minimumWidth()}));
         const QMargins outer_margins = layout()->contentsMargins();
         const int room = width() - outer_margins.left() - outer_margins.right();
-        const bool stack = room < panel_row->minimumSize().width() + (stacked ? stacking_saves : 0);
+        // Only once the guide buttons have left the network line.
+        const bool guides_below = guide_row->indexOf(btn_net_guide_) >= 0;
+        const bool stack = guides_below && room < panel_row->minimumSize().width() + (stacked ? stacking_saves : 0);
         if (stack != stacked)
             stage_buttons->setDirection(stack ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
         const bool compact_now = guide_row->indexOf(btn_net_guide_) >= 0;

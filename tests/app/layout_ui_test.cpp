@@ -233,6 +233,10 @@ private slots:
         formats.last()->click();
         settle();
         cuts << cut_texts(f.window.get(), QStringLiteral("Tournament, largest format [") + language + QLatin1Char(']'));
+        // A tooltip is a text of the language, never a catalogue key.
+        for (const QAbstractButton* button : f.window->findChildren<QAbstractButton*>())
+            if (button->toolTip().startsWith(QLatin1String("tip_")))
+                cuts << button->objectName() + QStringLiteral(": tooltip ") + button->toolTip();
         cuts.removeDuplicates();
         QVERIFY2(cuts.isEmpty(), qPrintable(QLatin1Char('\n') + cuts.join(QLatin1Char('\n'))));
     }
