@@ -1,5 +1,6 @@
 #include "app/bottom_bar_widget.h"
 
+#include "app/elided_label_widget.h"
 #include "app/palette.h"
 #include "i18n/languages.h"
 #include "i18n/translations.h"
@@ -26,9 +27,15 @@ BottomBar::BottomBar(QWidget* parent)
     exe_caption_ = new QLabel(this);
     exe_caption_->setObjectName(QStringLiteral("lbl_exe"));
     exe_caption_->setStyleSheet(QStringLiteral("color: %1; margin: 0 8px;").arg(QLatin1String(FG_GRAY)) + font_css(9));
-    exe_ = new QLabel(this);
+    // A long executable name is cut with "…" and never pushes the buttons.
+    exe_ = new ElidedLabel(this);
     exe_->setObjectName(QStringLiteral("exe_display"));
     exe_->setStyleSheet(QStringLiteral("color: white; ") + font_css(9, true));
+    exe_->ensurePolished();
+    // As wide as the name up to a limit; the usual name is always whole.
+    exe_->set_follows_text(true);
+    exe_->setMinimumWidth(exe_->fontMetrics().horizontalAdvance(QStringLiteral("Taviro.exe")) + 2);
+    exe_->setMaximumWidth(exe_->fontMetrics().averageCharWidth() * 24);
     browse_ = new QPushButton(this);
     browse_->setObjectName(QStringLiteral("btn_browse"));
     browse_->setFlat(true);
@@ -81,7 +88,7 @@ BottomBar::BottomBar(QWidget* parent)
 
 void BottomBar::set_exe_display(const QString& name)
 {
-    exe_->setText(name);
+    exe_->set_name(name);
 }
 
 QString BottomBar::exe_display() const
@@ -114,7 +121,9 @@ void BottomBar::relabel()
 {
     exe_caption_->setText(t(QStringLiteral("exe_label")));
     browse_->setText(t(QStringLiteral("browse")));
+    browse_->setToolTip(t(QStringLiteral("tip_browse_exe")));
     load_all_->setText(t(QStringLiteral("load_all")));
+    load_all_->setToolTip(t(QStringLiteral("tip_load_all")));
     language_caption_->setText(t(QStringLiteral("language")));
     languages_->setAccessibleName(t(QStringLiteral("language_box")));
     show_language();

@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace taviro {
 
+class ElidedLabel;
+
 class BottomBar : public QFrame {
     Q_OBJECT
 public:
@@ -35,7 +37,7 @@ private:
     void relabel();
 
     QLabel* exe_caption_ = nullptr;
-    QLabel* exe_ = nullptr;
+    ElidedLabel* exe_ = nullptr;
     QPushButton* browse_ = nullptr;
     QPushButton* load_all_ = nullptr;
     QLabel* language_caption_ = nullptr;

@@ -10,6 +10,7 @@
 #include "versus/quick_versus_page.h"
 #include "app/palette.h"
 #include "app/bottom_bar_widget.h"
+#include "app/font_fallbacks.h"
 #include "app/top_bar_widget.h"
 #include "app/settings_file.h"
 #include "app/window_keys_ui.h"
@@ -28,6 +29,8 @@
 #include <QEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -44,6 +47,24 @@ namespace {
 QString same_folder_key(const QString& folder)
 {
     return folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+// Where "Segoe UI" is missing, sans faces stand in for it: in the style
+// sheets' fonts (by substitution) and in the application's own font.
+// Without this the font matcher may pick a serif face (under Wine it does).
+void use_sans_where_segoe_ui_is_missing()
+{
+    const QString segoe = QString::fromLatin1(UI_FONT);
+    if (QFontDatabase::hasFamily(segoe))
+        return;
+    const QStringList fallbacks = sans_fallbacks(QFontDatabase::families());
+    QFont::removeSubstitutions(segoe);
+    if (!fallbacks.isEmpty())
+        QFont::insertSubstitutions(segoe, fallbacks);
+    QFont font = QApplication::font();
+    font.setFamilies(QStringList{segoe} + fallbacks);
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
 }
 
 } // namespace
@@ -131,6 +152,7 @@ TaviroConfigurator::~TaviroConfigurator() = default;
 
 void TaviroConfigurator::setup_style()
 {
+    use_sans_where_segoe_ui_is_missing();
     const QString sheet = QStringLiteral(
         "QTreeView, QTableView { background: #111; alternate-background-color: #161616; color: #ddd; border: 1px solid #333;"
         "  selection-background-color: %1; selection-color: white; outline: 0; }"

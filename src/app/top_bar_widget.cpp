@@ -1,5 +1,7 @@
 #include "app/top_bar_widget.h"
 
+#include "app/elided_label_widget.h"
+#include "app/nav_button_widget.h"
 #include "app/palette.h"
 #include "i18n/translations.h"
 
@@ -18,6 +20,12 @@ const QString PAGE_ICONS[] = {
     QString::fromUtf8("\u2699"),     QString::fromUtf8("\u2694"),     QString::fromUtf8("\U0001F3C6"),
 };
 const char* const PAGE_KEYS[] = {"tab_characters", "tab_stages", "tab_screenpacks", "tab_config", "tab_quickversus", "tab_tournament"};
+
+// The page buttons' margins: inside each button, around it, around the row;
+// a narrow window takes the compact ones.
+constexpr int NAV_PAD = 12, NAV_PAD_COMPACT = 5;
+constexpr int NAV_GAP = 2, NAV_GAP_COMPACT = 0;
+constexpr int NAV_ROW_MARGIN = 20, NAV_ROW_MARGIN_COMPACT = 6;
 
 } // namespace
 
@@ -39,13 +47,17 @@ TopBar::TopBar(QWidget* parent)
     top_row->setContentsMargins(0, 0, 0, 0);
     top_row->setSpacing(0);
 
-    auto* sp_box = new QVBoxLayout();
+    // The screenpack column takes the spare width up to a limit; its size never follows the name, so however long the
+    // name, the page buttons stay where they are (the name is cut with "…").
+    auto* sp_column = new QWidget(this);
+    sp_column->setObjectName(QStringLiteral("sp_column"));
+    auto* sp_box = new QVBoxLayout(sp_column);
     sp_box->setContentsMargins(12, 8, 12, 0);
     sp_box->setSpacing(0);
-    caption_ = new QLabel(this);
+    caption_ = new QLabel(sp_column);
     caption_->setObjectName(QStringLiteral("sp_caption"));
     caption_->setStyleSheet(QStringLiteral("color: #777; ") + font_css(8));
-    screenpack_ = new QLabel(this);
+    screenpack_ = new ElidedLabel(sp_column);
     screenpack_->setObjectName(QStringLiteral("sp_label"));
     screenpack_->setStyleSheet(QStringLiteral("color: white; ") + font_css(11, true));
     engine_screenpack_ = new QLabel(this);
@@ -56,13 +68,16 @@ TopBar::TopBar(QWidget* parent)
     sp_box->addWidget(screenpack_);
     sp_box->addWidget(engine_screenpack_);
     sp_box->addStretch();
-    top_row->addLayout(sp_box);
+    screenpack_->ensurePolished();
+    sp_column->setMaximumWidth(screenpack_->fontMetrics().averageCharWidth() * 30 + 24);
+    top_row->addWidget(sp_column, 1);
 
     nav_row_ = new QHBoxLayout();
     nav_row_->setContentsMargins(20, 0, 20, 0);
     nav_row_->setSpacing(4);
-    for (const QString& name : PAGE_NAMES) {
-        auto* b = new QPushButton(this);
+    for (int i = 0; i < PAGE_NAMES.size(); ++i) {
+        const QString& name = PAGE_NAMES[i];
+        auto* b = new NavButton(PAGE_ICONS[i], this);
         b->setObjectName(QStringLiteral("nav_") + QString(name).replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('.'), QLatin1Char('_')));
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
@@ -107,7 +122,7 @@ void TopBar::set_current_page(const QString& name)
 void TopBar::set_screenpack_name(const QString& name)
 {
     screenpack_name_ = name;
-    screenpack_->setText(name.isEmpty() ? t(QStringLiteral("not_loaded")) : name);
+    screenpack_->set_name(name.isEmpty() ? t(QStringLiteral("not_loaded")) : name);
 }
 
 void TopBar::set_engine_screenpack(const QString& path)
@@ -120,7 +135,7 @@ void TopBar::set_engine_screenpack(const QString& path)
 void TopBar::set_play_enabled(bool enabled, const QString& why)
 {
     play_->setEnabled(enabled);
-    play_->setToolTip(enabled ? QString() : why);
+    play_->setToolTip(enabled ? t(QStringLiteral("tip_play")) : why);
 }
 
 void TopBar::changeEvent(QEvent* event)
@@ -133,36 +148,49 @@ void TopBar::changeEvent(QEvent* event)
 void TopBar::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    // Below 1200 pixels the six buttons, Play and Save only fit with narrower margins.
-    const bool compact = window()->width() < 1200;
-    if (compact != compact_) {
-        compact_ = compact;
+    if (needs_compact() != compact_) {
+        compact_ = !compact_;
         style_nav_buttons();
     }
+}
+
+bool TopBar::needs_compact() const
+{
+    const int per_button = 2 * (NAV_PAD - NAV_PAD_COMPACT) + 2 * (NAV_GAP - NAV_GAP_COMPACT);
+    const int spread = int(nav_buttons_.size()) * per_button + 2 * (NAV_ROW_MARGIN - NAV_ROW_MARGIN_COMPACT);
+    const int compact_minimum = layout()->minimumSize().width() - (compact_ ? 0 : spread);
+    // The screenpack name keeps room for a dozen characters before the buttons widen.
+    const int name_room = screenpack_->fontMetrics().averageCharWidth() * 12;
+    return width() < compact_minimum + spread + name_room;
 }
 
 void TopBar::relabel()
 {
     caption_->setText(t(QStringLiteral("screenpack")));
     if (screenpack_name_.isEmpty())
-        screenpack_->setText(t(QStringLiteral("not_loaded")));
+        screenpack_->set_name(t(QStringLiteral("not_loaded")));
     engine_screenpack_->setText(t(QStringLiteral("sp_engine_motif"), {{QStringLiteral("path"), engine_screenpack_path_}}));
-    if (!play_->isEnabled())
-        play_->setToolTip(t(QStringLiteral("engine_busy")));
+    play_->setToolTip(t(play_->isEnabled() ? QStringLiteral("tip_play") : QStringLiteral("engine_busy")));
+    save_->setToolTip(t(QStringLiteral("tip_save")));
     play_->setText(t(QStringLiteral("play")));
     save_->setText(t(QStringLiteral("save")));
     for (int i = 0; i < PAGE_NAMES.size(); ++i)
-        nav_buttons_[PAGE_NAMES[i]]->setText(PAGE_ICONS[i] + QStringLiteral("  ") + t(QString::fromLatin1(PAGE_KEYS[i])));
+        nav_buttons_[PAGE_NAMES[i]]->set_label(t(QString::fromLatin1(PAGE_KEYS[i])));
+    // Other words, other widths.
+    if (needs_compact() != compact_) {
+        compact_ = !compact_;
+        style_nav_buttons();
+    }
 }
 
 void TopBar::style_nav_buttons()
 {
-    compact_ = window()->width() < 1200;
-    nav_row_->setContentsMargins(compact_ ? 6 : 20, 0, compact_ ? 6 : 20, 0);
+    const int row_margin = compact_ ? NAV_ROW_MARGIN_COMPACT : NAV_ROW_MARGIN;
+    nav_row_->setContentsMargins(row_margin, 0, row_margin, 0);
     for (const auto& [page_name, button] : nav_buttons_) {
         const char* bg = page_name == current_page_ ? ACCENT : BG_TOP;
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; padding: 6px %2px; margin: 0 %3px; ")
-                                  .arg(QLatin1String(bg)).arg(compact_ ? 5 : 12).arg(compact_ ? 0 : 2)
+                                  .arg(QLatin1String(bg)).arg(compact_ ? NAV_PAD_COMPACT : NAV_PAD).arg(compact_ ? NAV_GAP_COMPACT : NAV_GAP)
                               + font_css(9) + QStringLiteral(" } QPushButton:hover { background: #2a4f80; }"));
     }
 }

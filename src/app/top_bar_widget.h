@@ -14,6 +14,9 @@ class QPushButton;
 
 namespace taviro {
 
+class ElidedLabel;
+class NavButton;
+
 // Page names, in navigation order.
 inline const QStringList PAGE_NAMES = {
     QStringLiteral("Characters"), QStringLiteral("Stages"), QStringLiteral("ScreenPacks"),
@@ -49,14 +52,17 @@ protected:
 private:
     void relabel();
     void style_nav_buttons();
+    // Whether the page buttons need their narrow margins to fit beside
+    // the screenpack name, Play and Save at the bar's width.
+    bool needs_compact() const;
 
     QLabel* caption_ = nullptr;
-    QLabel* screenpack_ = nullptr;
+    ElidedLabel* screenpack_ = nullptr;
     QString screenpack_name_;
     QLabel* engine_screenpack_ = nullptr;
     QString engine_screenpack_path_;
     QHBoxLayout* nav_row_ = nullptr;
-    std::map<QString, QPushButton*> nav_buttons_;
+    std::map<QString, NavButton*> nav_buttons_;
     QPushButton* play_ = nullptr;
     QPushButton* save_ = nullptr;
     QString current_page_;

@@ -305,8 +305,10 @@ void RosterPage::changeEvent(QEvent* event)
 
 void RosterPage::relabel()
 {
-    for (const auto& [button, key] : buttons_)
+    for (const auto& [button, key] : buttons_) {
         button->setText(t(key));
+        button->setToolTip(t(QStringLiteral("tip_") + button->objectName().mid(4))); // btn_char_auto: tip_char_auto
+    }
     QStringList headers;
     for (const QString& key : setup_.header_keys)
         headers << t(key);

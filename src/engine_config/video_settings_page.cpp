@@ -155,6 +155,8 @@ void VideoSettingsPage::relabel()
     save_->setText(t(QStringLiteral("cfg_save")));
     match_window_->setText(t(QStringLiteral("cfg_match_window")));
     match_window_->setToolTip(t(QStringLiteral("cfg_match_window_tip")));
+    load_->setToolTip(t(QStringLiteral("tip_cfg_load")));
+    save_->setToolTip(t(QStringLiteral("tip_cfg_save")));
 }
 
 bool VideoSettingsPage::has_unsaved_edits() const

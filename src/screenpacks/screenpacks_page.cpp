@@ -263,6 +263,12 @@ void ScreenPacksPage::relabel()
     automatic_->setText(t(QStringLiteral("automatic")));
     load_->setText(t(QStringLiteral("load")));
     set_default_->setText(t(QStringLiteral("set_default")));
+    add_->setToolTip(t(QStringLiteral("tip_sp_add")));
+    delete_->setToolTip(t(QStringLiteral("tip_sp_delete")));
+    automatic_->setToolTip(t(QStringLiteral("tip_sp_auto")));
+    load_->setToolTip(t(QStringLiteral("tip_sp_load")));
+    set_default_->setToolTip(t(QStringLiteral("tip_sp_default")));
+    browse_->setToolTip(t(QStringLiteral("tip_lifebar_browse")));
     sp_model_->set_headers({t(QStringLiteral("name")), t(QStringLiteral("path"))});
     sp_tree_->setAccessibleName(t(QStringLiteral("tab_screenpacks")));
     relabel_filter_box(filter_box_);

@@ -416,7 +416,7 @@ void TournamentPage::update_fight_button()
         return;
     const bool busy = context_.launcher.running();
     fight_->setEnabled(!busy);
-    fight_->setToolTip(busy ? t(QStringLiteral("engine_busy")) : QString());
+    fight_->setToolTip(t(busy ? QStringLiteral("engine_busy") : QStringLiteral("tip_fight")));
 }
 
 void TournamentPage::update_slot_visibility()
@@ -461,6 +461,10 @@ void TournamentPage::relabel()
     fight_frame_->setTitle(t(QStringLiteral("current_match")));
     fight_->setText(t(QStringLiteral("fight")));
     new_tournament_->setText(t(QStringLiteral("new_tournament")));
+    drawing_->setToolTip(t(QStringLiteral("tip_drawing")));
+    start_->setToolTip(t(QStringLiteral("tip_start_tournament")));
+    save_->setToolTip(t(QStringLiteral("tip_save_bracket")));
+    new_tournament_->setToolTip(t(QStringLiteral("tip_new_tournament")));
     int number = 0;
     for (const ParticipantRow& row : rows_) {
         row.cpu_chk->setText(t(QStringLiteral("cpu")));

@@ -28,6 +28,7 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace taviro {
 
@@ -241,7 +242,18 @@ void QuickVersusPage::build()
     panel_row->addLayout(actions);
     outer->addWidget(panel, 0);
 
-    const auto reflow = [this, panel_row, toggles, net_row, guide_row] {
+    const auto reflow = [this, panel_row, toggles, net_row, guide_row, stage_buttons] {
+        // Still too narrow (long words, a small window): Random goes above Preview.
+        const bool stacked = stage_buttons->direction() == QBoxLayout::TopToBottom;
+        const int side_by_side = btn_random_->minimumWidth() + stage_buttons->spacing() + btn_preview_->minimumWidth();
+        const int stacking_saves = std::max(0, side_by_side - std::max({stage_combo_->minimumWidth(), btn_random_->minimumWidth(), btn_preview_->minimumWidth()}));
+        const QMargins outer_margins = layout()->contentsMargins();
+        const int room = width() - outer_margins.left() - outer_margins.right();
+        // Only once the guide buttons have left the network line.
+        const bool guides_below = guide_row->indexOf(btn_net_guide_) >= 0;
+        const bool stack = guides_below && room < panel_row->minimumSize().width() + (stacked ? stacking_saves : 0);
+        if (stack != stacked)
+            stage_buttons->setDirection(stack ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
         const bool compact_now = guide_row->indexOf(btn_net_guide_) >= 0;
         int checks = 0;
         for (QCheckBox* check : {music_chk_, sound_chk_, joy_chk_, lifebars_chk_, network_cb_})
@@ -356,6 +368,12 @@ void QuickVersusPage::relabel()
             team_mode_combo_->setItemText(i, t(QLatin1String(TEAM_MODES[i].second)));
     });
     refresh_stage_choices();
+    // Never narrower than their words.
+    for (QPushButton* b : {btn_random_, btn_preview_})
+        b->setMinimumWidth(std::max(char_width(b, 8) + 20, b->sizeHint().width()));
+    btn_music_browse_->setToolTip(t(QStringLiteral("tip_music_browse")));
+    btn_random_->setToolTip(t(QStringLiteral("tip_random_stage")));
+    btn_new_match_->setToolTip(t(QStringLiteral("tip_new_match")));
     show_engine_state();
     for (PlayerSlot* slot : p_slots_)
         slot->relabel();
@@ -392,6 +410,7 @@ void QuickVersusPage::show_engine_state()
         button->setEnabled(!running);
         button->setToolTip(why);
     }
+    btn_preview_->setToolTip(running ? why : t(QStringLiteral("tip_preview_stage")));
 }
 
 QString QuickVersusPage::diff_var() const { return diff_spin_->text(); }

@@ -71,7 +71,7 @@ private slots:
         SharedEngine s;
         QPushButton* fight = s.v.button("fight");
         QVERIFY(fight->isEnabled());
-        QVERIFY(fight->toolTip().isEmpty());
+        QCOMPARE(fight->toolTip(), taviro::t("tip_fight"));
 
         s.f.find<QPushButton>(first)->click();
         QVERIFY(wait_for_launches(s.f.engine(), 1));
@@ -92,7 +92,7 @@ private slots:
         // about a match the tournament did not launch.
         QVERIFY(s.release());
         QVERIFY(fight->isEnabled());
-        QVERIFY(fight->toolTip().isEmpty());
+        QCOMPARE(fight->toolTip(), taviro::t("tip_fight"));
         QVERIFY(!s.winner_dialog_shown());
         QCOMPARE(s.v.tm().total_matches, 0);
         QCOMPARE(read_launches(s.f.engine()).size(), size_t(1));

@@ -85,7 +85,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 20000);
         QCOMPARE(start->text(), QString("START"));
         QVERIFY(play->isEnabled() && preview->isEnabled());
-        QVERIFY(start->toolTip().isEmpty() && preview->toolTip().isEmpty());
+        QVERIFY(start->toolTip().isEmpty());
+        QCOMPARE(preview->toolTip(), taviro::t("tip_preview_stage"));
         QVERIFY(f.engine_dir.exists("launches.finished"));
         QCOMPARE(read_launches(f.engine()).size(), size_t(1));
 

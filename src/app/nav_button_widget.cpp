@@ -1,0 +1,155 @@
+#include "app/nav_button_widget.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <algorithm>
+
+namespace taviro {
+
+namespace {
+
+// The space between the icon and the label.
+constexpr int ICON_TEXT_GAP = 6;
+
+// The painted part of an image: the box of its pixels that are not transparent.
+QRect painted_box(const QImage& image)
+{
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
+QPixmap emoji_pixmap(const QString& emoji, int side, qreal device_pixel_ratio, const QColor& colour)
+{
+    if (side <= 0 || emoji.isEmpty())
+        return {};
+    // Drawn large on a canvas with room to spare, then cut to what was painted
+    // and scaled down: whatever size a colour font draws its bitmaps at, the
+    // result fills the square.
+    constexpr int GLYPH_PIXELS = 96;
+    QImage canvas(GLYPH_PIXELS * 3, GLYPH_PIXELS * 3, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QFont font;
+        font.setFamilies({QStringLiteral("Segoe UI Emoji"), QStringLiteral("Noto Color Emoji"), QStringLiteral("Apple Color Emoji"),
+                          QStringLiteral("Segoe UI Symbol"), QStringLiteral("DejaVu Sans")});
+        font.setPixelSize(GLYPH_PIXELS);
+        QPainter painter(&canvas);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        painter.setFont(font);
+        painter.setPen(colour);
+        painter.drawText(canvas.rect(), Qt::AlignCenter, emoji);
+    }
+    const QRect box = painted_box(canvas);
+    if (box.isEmpty())
+        return {};
+    const int device_side = std::max(1, qRound(side * device_pixel_ratio));
+    const QImage glyph = canvas.copy(box).scaled(device_side, device_side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage square(device_side, device_side, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    {
+        QPainter painter(&square);
+        painter.drawImage((device_side - glyph.width()) / 2, (device_side - glyph.height()) / 2, glyph);
+    }
+    QPixmap pixmap = QPixmap::fromImage(square);
+    pixmap.setDevicePixelRatio(device_pixel_ratio);
+    return pixmap;
+}
+
+NavButton::NavButton(const QString& emoji, QWidget* parent)
+    : QPushButton(parent)
+    , emoji_(emoji)
+{
+    refresh_icon();
+}
+
+void NavButton::set_label(const QString& label)
+{
+    label_ = label;
+    setText(emoji_ + QStringLiteral("  ") + label);
+}
+
+QSize NavButton::sizeHint() const
+{
+    ensurePolished();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = label_;
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, label_);
+    const QSize contents(iconSize().width() + ICON_TEXT_GAP + text.width(), std::max(iconSize().height(), text.height()));
+    return style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, this);
+}
+
+QSize NavButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void NavButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    // Icon and label side by side, centred in the button's contents.
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const int text_width = fontMetrics().horizontalAdvance(label_);
+    const int width = iconSize().width() + ICON_TEXT_GAP + text_width;
+    int x = contents.left() + std::max(0, (contents.width() - width) / 2);
+    const QPixmap pixmap = icon().pixmap(iconSize(), devicePixelRatioF());
+    painter.drawPixmap(x, contents.top() + (contents.height() - iconSize().height()) / 2, pixmap);
+    x += iconSize().width() + ICON_TEXT_GAP;
+    painter.drawItemText(QRect(x, contents.top(), contents.right() - x + 1, contents.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         palette(), isEnabled(), label_, QPalette::ButtonText);
+}
+
+void NavButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        refresh_icon();
+}
+
+void NavButton::refresh_icon()
+{
+    // As high as a line of the label; drawn for the usual screen scales and the current one.
+    const int side = fontMetrics().height();
+    if (side == iconSize().height() && !icon().isNull())
+        return;
+    QIcon icon;
+    for (qreal ratio : {qreal(1), qreal(2), devicePixelRatioF()}) {
+        const QString key = QStringLiteral("taviro_nav_%1_%2_%3").arg(emoji_).arg(side).arg(ratio);
+        QPixmap pixmap;
+        if (!QPixmapCache::find(key, &pixmap)) {
+            pixmap = emoji_pixmap(emoji_, side, ratio, Qt::white);
+            QPixmapCache::insert(key, pixmap);
+        }
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
+    }
+    setIconSize(QSize(side, side));
+    setIcon(icon);
+    updateGeometry();
+}
+
+} // namespace taviro

@@ -1,0 +1,39 @@
+#pragma once
+// A page button of the top bar. Its emoji is drawn as an icon of the button's
+// icon size: a colour emoji font put into the button text would be drawn at
+// its own bitmap size on some systems and cover the label. text() stays
+// "<emoji>  <label>", so screen readers and tests read it as before.
+
+#include <QPixmap>
+#include <QPushButton>
+
+namespace taviro {
+
+// The emoji drawn to fill a square of `side` logical pixels (glyph centred,
+// aspect kept) at the given device pixel ratio; a glyph without colour of its
+// own is drawn in `colour`. Null when no font draws the emoji at all.
+QPixmap emoji_pixmap(const QString& emoji, int side, qreal device_pixel_ratio, const QColor& colour);
+
+class NavButton : public QPushButton {
+    Q_OBJECT
+public:
+    NavButton(const QString& emoji, QWidget* parent = nullptr);
+
+    void set_label(const QString& label);
+    QString label() const { return label_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refresh_icon();
+
+    QString emoji_;
+    QString label_;
+};
+
+} // namespace taviro

@@ -1,0 +1,364 @@
+#include "app_fixture.h"
+
+#include "app/bottom_bar_widget.h"
+#include "app/elided_label_widget.h"
+#include "app/font_fallbacks.h"
+#include "app/nav_button_widget.h"
+#include "app/top_bar_widget.h"
+#include "i18n/languages.h"
+#include "i18n/translations.h"
+#include "versus/versus_widgets.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTest>
+#include <QTextDocument>
+#include <QtMath>
+#include <optional>
+
+using namespace taviro_test;
+
+namespace {
+
+const QSize MINIMUM_SIZE(1000, 650);
+
+// The width of a text and the height of its lines in the widget's own font.
+// Glyphs from a fallback font (Japanese, Korean) come with a taller line
+// than they draw; the line of the widget's font is what they fill.
+QSize text_size(const QWidget* w, const QString& text)
+{
+    const QFontMetrics& metrics = w->fontMetrics();
+    return {metrics.size(Qt::TextShowMnemonic, text).width(), metrics.height() * int(text.count(QLatin1Char('\n')) + 1)};
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+bool show_at(QMainWindow* window, QSize size)
+{
+    window->show();
+    window->resize(size);
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    settle();
+    return window->size() == size;
+}
+
+// The box of the pixels that are not transparent.
+QRect painted_box(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// What a widget's text needs and the room it is drawn in (widget coordinates).
+struct TextRoom {
+    QString text;
+    QSize needed;
+    QRect room;
+};
+
+std::optional<TextRoom> text_room(QWidget* w)
+{
+    if (qobject_cast<taviro::ElidedLabel*>(w))
+        return std::nullopt; // cuts long names on purpose (its own test)
+    if (dynamic_cast<taviro::versus_ui::WatermarkLabel*>(w))
+        return std::nullopt; // decoration that draws nothing where it does not fit
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const QString text = label->text();
+        if (text.isEmpty())
+            return std::nullopt;
+        const int m = label->margin();
+        const QRect room = label->contentsRect().adjusted(m, m, -m, -m);
+        if (label->wordWrap())
+            return TextRoom{text, QSize(0, label->heightForWidth(label->width())), label->rect()};
+        if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+            QTextDocument doc;
+            doc.setDocumentMargin(0);
+            doc.setDefaultFont(label->font());
+            doc.setHtml(text);
+            return TextRoom{text, QSize(qCeil(doc.idealWidth()), qCeil(doc.size().height())), room};
+        }
+        return TextRoom{text, text_size(label, text), room};
+    }
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        auto* button = static_cast<QAbstractButton*>(w);
+        if (button->text().isEmpty())
+            return std::nullopt;
+        // Indicator, gap and text: the width the style asks for.
+        return TextRoom{button->text(), QSize(button->sizeHint().width(), text_size(button, button->text()).height()), button->rect()};
+    }
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        auto* nav = qobject_cast<taviro::NavButton*>(w);
+        const QString text = nav ? nav->label() : button->text();
+        if (text.isEmpty())
+            return std::nullopt;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = text;
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        if (button->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+        QSize needed = text_size(button, text);
+        if (!button->icon().isNull())
+            needed = QSize(needed.width() + button->iconSize().width() + 4, std::max(needed.height(), button->iconSize().height()));
+        return TextRoom{text, needed, button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button)};
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        if (box->title().isEmpty())
+            return std::nullopt;
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.lineWidth = 1;
+        option.textAlignment = box->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        // The style sizes the title's rectangle for its own font; it must lie inside the box.
+        const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        return TextRoom{box->title(), label.size(), box->rect() & label};
+    }
+    return std::nullopt;
+}
+
+// The part of a widget-coordinate rectangle left visible by the widget's
+// ancestors. Content of a scroll area may go below its view (it scrolls),
+// never beside it.
+QRect visible_part(QWidget* w, const QRect& rect)
+{
+    QWidget* window = w->window();
+    QRect visible(w->mapTo(window, rect.topLeft()), rect.size());
+    bool scrolls = false;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (auto* scroll = qobject_cast<QAbstractScrollArea*>(p->parentWidget()); scroll && scroll->viewport() == p)
+            scrolls = true;
+        QRect area(p->mapTo(window, QPoint(0, 0)), p->size());
+        if (scrolls)
+            area = QRect(area.left(), visible.top(), area.width(), visible.height());
+        visible &= area;
+        if (p == window)
+            break;
+    }
+    return visible;
+}
+
+// Every text below `root` that is not shown whole, described for the report.
+QStringList cut_texts(QWidget* root, const QString& where)
+{
+    QStringList cuts;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() <= 0)
+            continue;
+        const std::optional<TextRoom> room = text_room(w);
+        if (!room)
+            continue;
+        const QRect shown = visible_part(w, room->room);
+        if (shown.width() >= room->needed.width() && shown.height() >= room->needed.height())
+            continue;
+        const QString name = w->objectName().isEmpty()
+            ? QStringLiteral("%1 in %2").arg(QLatin1String(w->metaObject()->className()), w->parentWidget()->objectName())
+            : w->objectName();
+        cuts << QStringLiteral("%1: %2 \"%3\" needs %4x%5, shows %6x%7")
+                    .arg(where, name, room->text)
+                    .arg(room->needed.width()).arg(room->needed.height())
+                    .arg(shown.width()).arg(shown.height());
+    }
+    return cuts;
+}
+
+QList<QRect> places(QMainWindow* window, const QList<QWidget*>& widgets)
+{
+    QList<QRect> out;
+    for (QWidget* w : widgets)
+        out << QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    return out;
+}
+
+} // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { taviro::set_current_language(QStringLiteral("en")); }
+
+    void every_text_is_whole_at_the_minimum_size_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const taviro::Language& language : taviro::LANGUAGES())
+            QTest::newRow(qPrintable(language.code)) << language.code;
+    }
+    void every_text_is_whole_at_the_minimum_size()
+    {
+        QFETCH(QString, language);
+        AppFixture f;
+        auto& app = f.start();
+        QVERIFY(show_at(f.window.get(), MINIMUM_SIZE));
+        f.choose_language(language);
+        settle();
+        QStringList cuts;
+        for (const QString& page : taviro::PAGE_NAMES) {
+            app.switch_tab(page);
+            settle();
+            cuts << cut_texts(f.window.get(), page + QStringLiteral(" [") + language + QLatin1Char(']'));
+        }
+        // The four-player layout of Quick Versus and the tournament's longest list.
+        app.switch_tab(QStringLiteral("Quick Versus"));
+        f.find<QComboBox>(QStringLiteral("team_mode_combo"))->setCurrentText(QStringLiteral("Simul"));
+        settle();
+        cuts << cut_texts(f.window.get(), QStringLiteral("Quick Versus, Simul [") + language + QLatin1Char(']'));
+        app.switch_tab(QStringLiteral("Tournament"));
+        const QList<QRadioButton*> formats = app.page(QStringLiteral("Tournament"))->findChildren<QRadioButton*>();
+        QVERIFY(!formats.isEmpty());
+        formats.last()->click();
+        settle();
+        cuts << cut_texts(f.window.get(), QStringLiteral("Tournament, largest format [") + language + QLatin1Char(']'));
+        // A tooltip is a text of the language, never a catalogue key.
+        for (const QAbstractButton* button : f.window->findChildren<QAbstractButton*>())
+            if (button->toolTip().startsWith(QLatin1String("tip_")))
+                cuts << button->objectName() + QStringLiteral(": tooltip ") + button->toolTip();
+        cuts.removeDuplicates();
+        QVERIFY2(cuts.isEmpty(), qPrintable(QLatin1Char('\n') + cuts.join(QLatin1Char('\n'))));
+    }
+
+    void long_names_are_cut_and_move_nothing_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("minimum size, ru") << MINIMUM_SIZE << "ru";
+        QTest::newRow("first size, en") << QSize(1280, 850) << "en";
+    }
+    void long_names_are_cut_and_move_nothing()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, language);
+        AppFixture f;
+        f.start();
+        QVERIFY(show_at(f.window.get(), size));
+        f.choose_language(language);
+        settle();
+        auto* top = f.find<taviro::TopBar>(QStringLiteral("top_bar"));
+        auto* bottom = f.find<taviro::BottomBar>(QStringLiteral("bottom_bar"));
+        QList<QWidget*> neighbours;
+        // Browse follows the executable's name up to the name's limit.
+        for (const char* name : {"btn_play", "btn_save", "lang_combo", "flag_label"})
+            neighbours << f.find<QWidget>(QLatin1String(name));
+        for (taviro::NavButton* nav : top->findChildren<taviro::NavButton*>())
+            neighbours << nav;
+        QCOMPARE(neighbours.size(), 4 + 6);
+        const QList<QRect> before = places(f.window.get(), neighbours);
+
+        const QString pack = QStringLiteral("Ultimate_Championship_Edition_ScreenPack");
+        const QString exe = QStringLiteral("Ultimate_Championship_Edition_Taviro_Engine_Build.exe");
+        top->set_screenpack_name(pack);
+        bottom->set_exe_display(exe);
+        settle();
+        QCOMPARE(places(f.window.get(), neighbours), before);
+        for (const auto& [name, whole] : {std::pair{"sp_label", pack}, std::pair{"exe_display", exe}}) {
+            auto* label = f.find<taviro::ElidedLabel>(QLatin1String(name));
+            QCOMPARE(label->text(), whole);
+            QVERIFY(label->elided());
+            QVERIFY(label->shown_text().endsWith(QChar(0x2026)));
+            QVERIFY(label->fontMetrics().horizontalAdvance(label->shown_text()) <= label->contentsRect().width());
+            QCOMPARE(label->toolTip(), whole);
+        }
+        const QStringList cuts = cut_texts(top, QStringLiteral("top bar")) + cut_texts(bottom, QStringLiteral("bottom bar"));
+        QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1Char('\n'))));
+
+        // A short name is shown whole, without a tooltip, and still moves nothing.
+        top->set_screenpack_name(QStringLiteral("KFM"));
+        bottom->set_exe_display(QStringLiteral("Taviro.exe"));
+        settle();
+        QCOMPARE(places(f.window.get(), neighbours), before);
+        auto* sp = f.find<taviro::ElidedLabel>(QStringLiteral("sp_label"));
+        QVERIFY(!sp->elided());
+        QVERIFY(sp->toolTip().isEmpty());
+        QVERIFY(f.find<taviro::ElidedLabel>(QStringLiteral("exe_display"))->toolTip().isEmpty());
+    }
+
+    void emoji_fill_their_square_data()
+    {
+        QTest::addColumn<QString>("emoji");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("colour emoji, small") << QString::fromUtf8("\U0001F3C6") << 16 << qreal(1);
+        QTest::newRow("colour emoji, high density") << QString::fromUtf8("\U0001F5BC") << 24 << qreal(2);
+        QTest::newRow("text symbol") << QString::fromUtf8("\u2699") << 16 << qreal(1);
+        QTest::newRow("text symbol, fractional scale") << QString::fromUtf8("\u2694") << 20 << qreal(1.5);
+    }
+    void emoji_fill_their_square()
+    {
+        QFETCH(QString, emoji);
+        QFETCH(int, side);
+        QFETCH(qreal, ratio);
+        const QPixmap pixmap = taviro::emoji_pixmap(emoji, side, ratio, Qt::white);
+        QVERIFY(!pixmap.isNull());
+        const int device_side = qRound(side * ratio);
+        QCOMPARE(pixmap.size(), QSize(device_side, device_side));
+        QCOMPARE(pixmap.deviceIndependentSize().toSize(), QSize(side, side));
+        // Scaled to fit: the glyph reaches two opposite edges and is centred.
+        const QRect box = painted_box(pixmap.toImage());
+        QVERIFY2(std::max(box.width(), box.height()) >= device_side - 1, qPrintable(QStringLiteral("painted %1x%2").arg(box.width()).arg(box.height())));
+        QVERIFY(std::abs(box.left() - (device_side - 1 - box.right())) <= 1);
+        QVERIFY(std::abs(box.top() - (device_side - 1 - box.bottom())) <= 1);
+    }
+
+    void page_buttons_show_their_emoji_as_an_icon_beside_the_label()
+    {
+        AppFixture f;
+        f.start();
+        QVERIFY(show_at(f.window.get(), MINIMUM_SIZE));
+        const QList<taviro::NavButton*> buttons = f.find<taviro::TopBar>(QStringLiteral("top_bar"))->findChildren<taviro::NavButton*>();
+        QCOMPARE(buttons.size(), 6);
+        for (taviro::NavButton* button : buttons) {
+            const int side = button->fontMetrics().height();
+            QCOMPARE(button->iconSize(), QSize(side, side));
+            const QRect box = painted_box(button->icon().pixmap(button->iconSize(), 1.0).toImage());
+            QVERIFY2(std::max(box.width(), box.height()) >= side - 1, qPrintable(button->objectName()));
+            // The text keeps the emoji for screen readers; the label is drawn beside the icon.
+            QVERIFY(button->text().endsWith(QStringLiteral("  ") + button->label()));
+            QVERIFY(button->width() >= side + 4 + button->fontMetrics().horizontalAdvance(button->label()));
+        }
+    }
+
+    void a_missing_segoe_ui_falls_back_to_a_sans_face()
+    {
+        AppFixture f;
+        f.start();
+        const QString used = QFontInfo(f.find<QLabel>(QStringLiteral("sp_label"))->font()).family();
+        if (QFontDatabase::hasFamily(QStringLiteral("Segoe UI"))) {
+            QCOMPARE(used, QString("Segoe UI"));
+            return;
+        }
+        const QStringList fallbacks = taviro::sans_fallbacks(QFontDatabase::families());
+        QVERIFY2(!fallbacks.isEmpty(), "no sans face of the list is installed");
+        // Qt keeps substitutes in lower case.
+        QCOMPARE(QFont::substitutes(QStringLiteral("Segoe UI")).join(u','), fallbacks.join(u',').toLower());
+        QCOMPARE(used, fallbacks.first());
+        QCOMPARE(QApplication::font().styleHint(), QFont::SansSerif);
+        QCOMPARE(QFontInfo(QApplication::font()).family(), fallbacks.first());
+    }
+};
+
+TAVIRO_TEST(LayoutTest)
+#include "layout_ui_test.moc"
