@@ -201,6 +201,19 @@ const TextList& english_texts()
         {"team_mode_tag", "Tag"},
         {"team_mode_turns", "Turns"},
         {"color_auto", "auto"},
+        // Counted texts, whole sentences and the program's own error texts
+        {"match_winner", "{name} — Wins"},
+        {"screenpacks_added", "Added: {n}"},
+        {"screenpacks_added#one", "Added: {n}"},
+        {"participants_n#one", "{n} Participant"},
+        {"roster_delete_many#one", "Remove {count} row from the roster?"},
+        {"reason_read_failed", "the file cannot be read ({system})"},
+        {"reason_write_failed", "the file cannot be written ({system})"},
+        {"reason_folder_not_created", "the folder cannot be created"},
+        {"folder_not_created", "The folder {path} could not be created ({reason})."},
+        {"could_not_start_reason", "Could not start {path} ({system})"},
+        {"image_not_read", "The image {path} could not be read ({system})."},
+        {"reason_json_syntax", "not valid JSON ({error})"},
     };
     return texts;
 }
