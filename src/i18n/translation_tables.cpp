@@ -1,5 +1,6 @@
 // The translation catalogue: the English texts (every key, in catalogue order)
-// and the list of the seven overlays (one file per language).
+// and the list of the seven overlays (one file per language). The words each
+// language uses for the recurring ideas are in docs/glossary.md.
 #include "translation_tables.h"
 
 namespace taviro {
