@@ -63,9 +63,11 @@ LaunchResult start_engine(const QString& executable, const QStringList& args, co
     process.setStandardInputFile(QProcess::nullDevice());
     result.started = process.startDetached(&result.pid);
     if (!result.started) {
-        result.error = process.errorString();
-        if (result.error.isEmpty() || result.error == QLatin1String("Unknown error"))
-            result.error = t(QStringLiteral("could_not_start"), {{QStringLiteral("path"), QDir::toNativeSeparators(executable)}});
+        const QString path = QDir::toNativeSeparators(executable);
+        const QString system = process.errorString();
+        result.error = system.isEmpty() || system == QLatin1String("Unknown error")
+                           ? t(QStringLiteral("could_not_start"), {{QStringLiteral("path"), path}})
+                           : t(QStringLiteral("could_not_start_reason"), {{QStringLiteral("path"), path}, {QStringLiteral("system"), system}});
     }
     return result;
 }

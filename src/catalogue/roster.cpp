@@ -392,7 +392,7 @@ bool Roster::save_roster_file(QString* error, QString* note)
         }
         if (!QDir(base_path).mkpath(QStringLiteral("data"))) {
             if (error)
-                *error = file_error(QDir(base_path).filePath(QStringLiteral("data")), QStringLiteral("cannot create the folder"));
+                *error = file_error(QDir(base_path).filePath(QStringLiteral("data")), t(QStringLiteral("reason_folder_not_created")));
             return false;
         }
         select_def_path = path;

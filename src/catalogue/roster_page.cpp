@@ -19,6 +19,7 @@
 #include "common/code_page_conversion.h"
 #include "common/file_paths.h"
 #include "common/tree_listing.h"
+#include "i18n/counted_texts.h"
 #include "i18n/translations.h"
 
 #include <QComboBox>
@@ -467,7 +468,8 @@ void RosterPage::delete_items()
     // Many rows at once are more likely a slip than a choice.
     if (rows.size() > 10
         && !context_.dialogs.question(context_.window, t(QStringLiteral("delete")),
-                                      t(QStringLiteral("roster_delete_many"), {{QStringLiteral("count"), QString::number(rows.size())}})))
+                                      tn(QStringLiteral("roster_delete_many"), static_cast<long long>(rows.size()),
+                                         {{QStringLiteral("count"), QString::number(rows.size())}})))
         return;
     const int path_column = rows_model->columnCount() - 1;
     QSet<QString> dropped;

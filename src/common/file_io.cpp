@@ -16,6 +16,22 @@
 
 namespace taviro {
 
+namespace {
+
+// The program's own words for a failed read or write, the system's reason in
+// parentheses: the system may speak another language than the one chosen.
+QString read_failure(const QFileDevice& f)
+{
+    return t(QStringLiteral("reason_read_failed"), {{QStringLiteral("system"), f.errorString()}});
+}
+
+QString write_failure(const QFileDevice& f)
+{
+    return t(QStringLiteral("reason_write_failed"), {{QStringLiteral("system"), f.errorString()}});
+}
+
+} // namespace
+
 std::optional<QByteArray> read_file(const QString& path, qint64 max_bytes, QString* error)
 {
     if (path.isEmpty())
@@ -24,7 +40,7 @@ std::optional<QByteArray> read_file(const QString& path, qint64 max_bytes, QStri
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (error)
-            *error = f.errorString();
+            *error = read_failure(f);
         return std::nullopt;
     }
     // QFile refuses to open a folder (with the system's reason); a pipe or a
@@ -32,7 +48,7 @@ std::optional<QByteArray> read_file(const QString& path, qint64 max_bytes, QStri
     if (f.isSequential()) {
         if (error) {
             f.read(1); // the system's own reason, where reading fails
-            *error = f.error() != QFileDevice::NoError ? f.errorString() : t(QStringLiteral("reason_is_folder"));
+            *error = f.error() != QFileDevice::NoError ? read_failure(f) : t(QStringLiteral("reason_is_folder"));
         }
         return std::nullopt;
     }
@@ -54,7 +70,7 @@ std::optional<QByteArray> read_file(const QString& path, qint64 max_bytes, QStri
     }
     if (f.error() != QFileDevice::NoError) {
         if (error)
-            *error = f.errorString();
+            *error = read_failure(f);
         return std::nullopt;
     }
     return bytes;
@@ -112,7 +128,7 @@ bool write_file_atomic(const QString& path, const QByteArray& data, QString* err
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
-            *error = f.errorString();
+            *error = write_failure(f);
         return false;
     }
     // A short write carries no reason; the next attempt fails with the
@@ -122,7 +138,7 @@ bool write_file_atomic(const QString& path, const QByteArray& data, QString* err
         const qint64 n = f.write(data.constData() + done, data.size() - done);
         if (n <= 0) {
             if (error)
-                *error = f.errorString();
+                *error = write_failure(f);
             f.cancelWriting();
             return false;
         }
@@ -130,7 +146,7 @@ bool write_file_atomic(const QString& path, const QByteArray& data, QString* err
     }
     if (!f.commit()) {
         if (error)
-            *error = f.errorString();
+            *error = write_failure(f);
         return false;
     }
     if (old_permissions && QFileInfo(path).permissions() != *old_permissions)

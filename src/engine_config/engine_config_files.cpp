@@ -194,12 +194,14 @@ bool make_folder(const QString& path, QString* error)
     std::filesystem::create_directories(p, ec);
     if (ec) {
         if (error)
-            *error = QString::fromLocal8Bit(ec.message().c_str());
+            *error = t(QStringLiteral("folder_not_created"), {{QStringLiteral("path"), QDir::toNativeSeparators(path)},
+                                                             {QStringLiteral("reason"), QString::fromLocal8Bit(ec.message().c_str())}});
         return false;
     }
     if (!std::filesystem::is_directory(p, ec)) {
         if (error)
-            *error = t(QStringLiteral("reason_not_folder"));
+            *error = t(QStringLiteral("folder_not_created"), {{QStringLiteral("path"), QDir::toNativeSeparators(path)},
+                                                             {QStringLiteral("reason"), t(QStringLiteral("reason_not_folder"))}});
         return false;
     }
     return true;
@@ -287,7 +289,7 @@ bool write_motif_files(const ConfigPaths& paths, const QString& motif, const QSt
     auto fail = [&failures](const QString& path, const QString& reason) { failures << native(path) + QStringLiteral(": ") + reason; };
     QString reason;
     if (!make_folder(paths.save_folder, &reason)) {
-        fail(paths.save_folder, reason);
+        failures << reason; // names the folder itself
         if (error)
             *error = failures.join(QLatin1Char('\n'));
         return false;
@@ -353,7 +355,9 @@ VideoWriteResult write_video_files(const ConfigPaths& paths, const std::vector<s
     JsonFileRead json = read_json_file(paths.json_file);
     if (json.state == JsonFileRead::State::Unreadable || json.state == JsonFileRead::State::Unparsable) {
         r.json = json.state == JsonFileRead::State::Unreadable ? VideoWriteResult::Json::Unreadable : VideoWriteResult::Json::Unparsable;
-        r.json_error = json.error;
+        r.json_error = json.state == JsonFileRead::State::Unparsable
+                           ? t(QStringLiteral("reason_json_syntax"), {{QStringLiteral("error"), json.error}})
+                           : json.error;
         return r;
     }
     ordered_json root = json.state == JsonFileRead::State::Ok && json.value.is_object() ? std::move(json.value)

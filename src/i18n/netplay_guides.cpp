@@ -153,7 +153,7 @@ const char NETWORK_ES[] = R"(GUÍA DE RED / NETPLAY
 
 AVISO IMPORTANTE
 ----------------
-La opción Network / Netplay de este configurador está desactivada y marcada como Work In Progress. Para jugar en línea, cierra el configurador, inicia el motor normalmente, conecta los dos PC con uno de los métodos siguientes y sigue la guía "Taviro Netplay Setup" para los pasos Host / Join dentro del motor.
+La opción «Red / Netplay» de este configurador está desactivada y marcada como Work In Progress. Para jugar en línea, cierra el configurador, inicia el motor normalmente, conecta los dos PC con uno de los métodos siguientes y sigue la guía «Netplay de Taviro» para los pasos Host / Join dentro del motor.
 
 1. ZeroTier (recomendado para la mayoría): red virtual privada que pone ambos PC en la misma LAN. https://www.zerotier.com/
 2. Radmin VPN (lo más fácil en Windows): LAN virtual sencilla entre PC con Windows. https://www.radmin-vpn.com/
@@ -176,7 +176,7 @@ Inicia Taviro.exe directamente, después de conectar ambos PC con ZeroTier o Rad
 
 const char NETWORK_IT[] = R"(GUIDA RETE / NETPLAY
 ====================
-Avviso: l'opzione Network / Netplay del configuratore è disattivata (Work In Progress). Chiudi il configuratore e avvia il motore normalmente.
+Avviso: l'opzione «Rete / Netplay» del configuratore è disattivata (Work In Progress). Chiudi il configuratore e avvia il motore normalmente.
 
 1. ZeroTier (consigliato per la maggior parte degli utenti): https://www.zerotier.com/
 2. Radmin VPN (il più semplice su Windows): https://www.radmin-vpn.com/
@@ -195,7 +195,7 @@ Porta 7500. Riga di comando: Taviro.exe -ip 10.147.17.25, Taviro.exe -setport 75
 
 const char NETWORK_PT_BR[] = R"(GUIA DE REDE / NETPLAY
 ======================
-Aviso: a opção Network / Netplay do configurador está desativada (Work In Progress). Feche o configurador e inicie o motor normalmente.
+Aviso: a opção “Rede / Netplay” do configurador está desativada (Work In Progress). Feche o configurador e inicie o motor normalmente.
 
 1. ZeroTier (recomendado para a maioria dos usuários): https://www.zerotier.com/
 2. Radmin VPN (o mais fácil no Windows): https://www.radmin-vpn.com/
@@ -214,7 +214,7 @@ Porta 7500. Linha de comando: Taviro.exe -ip 10.147.17.25, Taviro.exe -setport 7
 
 const char NETWORK_PT[] = R"(GUIA DE REDE / NETPLAY
 ======================
-Aviso: a opção Network / Netplay do configurador está desativada (Work In Progress). Feche o configurador e inicie o motor normalmente.
+Aviso: a opção «Rede / Netplay» do configurador está desativada (Work In Progress). Feche o configurador e inicie o motor normalmente.
 
 1. ZeroTier (recomendado para a maioria dos utilizadores): https://www.zerotier.com/
 2. Radmin VPN (o mais fácil no Windows): https://www.radmin-vpn.com/
@@ -230,27 +230,27 @@ Inicie o Taviro.exe diretamente, depois de ligar os computadores com ZeroTier ou
 Anfitrião: Network → Host (IP vazio). Entrar: Network → Join → IP do anfitrião. Porta 7500.
 )";
 
-const char NETWORK_JA[] = R"(ネットワーク / ネットプレイ ガイド
-===================
-注意：コンフィギュレーターの Network / Netplay オプションは無効です（Work In Progress）。コンフィギュレーターを閉じて、エンジンを通常どおり起動してください。
+const char NETWORK_JA[] = R"(ネットワーク / ネット対戦ガイド
+=================
+注意: コンフィギュレーターの「ネットワーク / ネット対戦」オプションは無効です (Work In Progress)。コンフィギュレーターを閉じて、エンジンを通常どおり起動してください。
 
-1. ZeroTier（ほとんどのユーザーにおすすめ）：https://www.zerotier.com/
-2. Radmin VPN（Windows で最も簡単）：https://www.radmin-vpn.com/
-3. Parsec（ストリーミング / 高性能なホスト PC 1 台）：https://parsec.app/
+1. ZeroTier (ほとんどのユーザーにおすすめ): https://www.zerotier.com/
+2. Radmin VPN (Windows で最も簡単): https://www.radmin-vpn.com/
+3. Parsec (ストリーミング / 高性能なホスト PC 1 台): https://parsec.app/
 
 ポート 7500。両方の PC でキャラクター、ステージ、スクリーンパックをそろえてください。
 )";
 
-const char NETPLAY_JA[] = R"(TAVIRO ネットプレイ設定（エンジン内）
+const char NETPLAY_JA[] = R"(TAVIRO ネット対戦設定 (エンジン内)
 ======================
 Taviro.exe を直接起動します。先に ZeroTier または Radmin VPN で PC 同士を接続してください。
 
-ホスト：Network → Host（IP は空欄）。参加：Network → Join → ホストの IP。ポート 7500。
+ホスト: Network → Host (IP は空欄)。参加: Network → Join → ホストの IP。ポート 7500。
 )";
 
 const char NETWORK_KO[] = R"(네트워크 / 넷플레이 가이드
 ===============
-알림: 컨피규레이터의 Network / Netplay 옵션은 비활성화되어 있습니다 (Work In Progress). 컨피규레이터를 닫고 엔진을 평소처럼 실행하세요.
+알림: 컨피규레이터의 ‘네트워크 / 넷플레이’ 옵션은 비활성화되어 있습니다 (Work In Progress). 컨피규레이터를 닫고 엔진을 평소처럼 실행하세요.
 
 1. ZeroTier (대부분의 사용자에게 추천): https://www.zerotier.com/
 2. Radmin VPN (Windows에서 가장 쉬움): https://www.radmin-vpn.com/
@@ -268,7 +268,7 @@ Taviro.exe를 직접 실행하세요. 먼저 ZeroTier 또는 Radmin VPN으로 PC
 
 const char NETWORK_RU[] = R"(РУКОВОДСТВО ПО СЕТИ / NETPLAY
 =============================
-Внимание: опция Network / Netplay в конфигураторе отключена (Work In Progress). Закройте конфигуратор и запустите движок как обычно.
+Внимание: опция «Сеть / Netplay» в конфигураторе отключена (Work In Progress). Закройте конфигуратор и запустите движок как обычно.
 
 1. ZeroTier (рекомендуется большинству пользователей): https://www.zerotier.com/
 2. Radmin VPN (проще всего в Windows): https://www.radmin-vpn.com/

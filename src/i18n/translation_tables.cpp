@@ -1,5 +1,6 @@
 // The translation catalogue: the English texts (every key, in catalogue order)
-// and the list of the seven overlays (one file per language).
+// and the list of the seven overlays (one file per language). The words each
+// language uses for the recurring ideas are in docs/glossary.md.
 #include "translation_tables.h"
 
 namespace taviro {
@@ -351,6 +352,19 @@ const TextList& english_texts()
         {"tip_stage_up", "Moves the selected stages up one row (Alt+Up); rows can also be dragged."},
         {"tip_stage_down", "Moves the selected stages down one row (Alt+Down); rows can also be dragged."},
         {"tip_stage_dups", "Selects the rows that list a .def file an earlier row already lists."},
+        // Counted texts, whole sentences and the program's own error texts
+        {"match_winner", "{name} — Wins"},
+        {"screenpacks_added", "Added: {n}"},
+        {"screenpacks_added#one", "Added: {n}"},
+        {"participants_n#one", "{n} Participant"},
+        {"roster_delete_many#one", "Remove {count} row from the roster?"},
+        {"reason_read_failed", "the file cannot be read ({system})"},
+        {"reason_write_failed", "the file cannot be written ({system})"},
+        {"reason_folder_not_created", "the folder cannot be created"},
+        {"folder_not_created", "The folder {path} could not be created ({reason})."},
+        {"could_not_start_reason", "Could not start {path} ({system})"},
+        {"image_not_read", "The image {path} could not be read ({system})."},
+        {"reason_json_syntax", "not valid JSON ({error})"},
     };
     return texts;
 }

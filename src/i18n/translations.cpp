@@ -1,5 +1,6 @@
 #include "translations.h"
 
+#include "counted_texts.h"
 #include "translation_tables.h"
 
 namespace taviro {
@@ -81,7 +82,7 @@ QString t(const QString& key)
     return english.isEmpty() ? key : english;
 }
 
-std::optional<QString> fill_placeholders(const QString& text, NamedValues values)
+std::optional<QString> fill_placeholders(const QString& text, const NamedValue* first, const NamedValue* last)
 {
     QString out;
     out.reserve(text.size() + 16);
@@ -98,9 +99,9 @@ std::optional<QString> fill_placeholders(const QString& text, NamedValues values
                 return std::nullopt;
             const QString name = text.mid(i + 1, close - i - 1);
             bool found = false;
-            for (const auto& [n, v] : values) {
-                if (n == name) {
-                    out += v;
+            for (const NamedValue* value = first; value != last; ++value) {
+                if (value->first == name) {
+                    out += value->second;
                     found = true;
                     break;
                 }
@@ -120,6 +121,11 @@ std::optional<QString> fill_placeholders(const QString& text, NamedValues values
         }
     }
     return out;
+}
+
+std::optional<QString> fill_placeholders(const QString& text, NamedValues values)
+{
+    return fill_placeholders(text, values.begin(), values.end());
 }
 
 QString t(const QString& key, NamedValues values)

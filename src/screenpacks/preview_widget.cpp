@@ -188,7 +188,9 @@ void ScreenPacksPage::enlarge_sp_preview()
     QImageReader reader(*sp_preview_path_);
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
-        dialogs.error(root, t(QStringLiteral("error")), reader.errorString());
+        dialogs.error(root, t(QStringLiteral("error")),
+                      t(QStringLiteral("image_not_read"), {{QStringLiteral("path"), QDir::toNativeSeparators(*sp_preview_path_)},
+                                                          {QStringLiteral("system"), reader.errorString()}}));
         return;
     }
     const QSize size = enlarged_size(image.size());

@@ -14,6 +14,7 @@
 #include "engine_config/engine_config_files.h"
 #include "engine_config/engine_motif.h"
 #include "engine_config/video_settings.h"
+#include "i18n/counted_texts.h"
 #include "i18n/translations.h"
 #include "screenpacks/preview_widget.h"
 #include "screenpacks/screenpack_catalogue.h"
@@ -379,7 +380,7 @@ void ScreenPacksPage::auto_add_screenpacks(bool silent, const TreeListing* tree)
     restore_screenpack_ui();
     if (!silent)
         context_.dialogs.info(context_.window, t(QStringLiteral("automatic")),
-                              t(QStringLiteral("added")) + QStringLiteral(": ") + QString::number(added));
+                              tn(QStringLiteral("screenpacks_added"), static_cast<long long>(added)));
 }
 
 void ScreenPacksPage::add_screenpack()

@@ -87,9 +87,8 @@ QDialog* open_winner_dialog(QWidget* parent, const QString& name0, const QString
     layout->addStretch();
     keep_relabelled(dialog, [dialog, buttons, name0, name1] {
         dialog->setWindowTitle(t(QStringLiteral("match_finished")));
-        const QString wins = QStringLiteral(" \u2014 ") + t(QStringLiteral("wins"));
-        buttons[0]->setText(name0 + wins);
-        buttons[1]->setText(name1 + wins);
+        buttons[0]->setText(t(QStringLiteral("match_winner"), {{QStringLiteral("name"), name0}}));
+        buttons[1]->setText(t(QStringLiteral("match_winner"), {{QStringLiteral("name"), name1}}));
         buttons[2]->setText(t(QStringLiteral("draw_rematch")));
         for (QPushButton* b : buttons)
             set_width_in_chars(b, b->property("width_chars").toInt());

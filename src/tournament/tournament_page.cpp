@@ -6,6 +6,7 @@
 #include "app/palette.h"
 #include "app/typed_text_widgets.h"
 #include "app/workspace.h"
+#include "i18n/counted_texts.h"
 #include "i18n/translations.h"
 #include "tournament/bracket_widget.h"
 #include "tournament/tournament_manager.h"
@@ -451,7 +452,7 @@ void TournamentPage::relabel()
     seed_by_order_->setText(t(QStringLiteral("seed_order")));
     format_frame_->setTitle(t(QStringLiteral("format")));
     for (const auto& [radio, n] : format_radios_)
-        radio->setText(t(QStringLiteral("participants_n"), {{QStringLiteral("n"), QString::number(n)}}));
+        radio->setText(tn(QStringLiteral("participants_n"), n));
     speedup_->setText(t(QStringLiteral("speed_up_cpu")));
     spectator_->setText(t(QStringLiteral("spectator")));
     drawing_->setText(t(QStringLiteral("drawing")));

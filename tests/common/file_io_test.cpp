@@ -2,6 +2,7 @@
 
 #include "catalogue/roster_backup.h"
 #include "common/file_io.h"
+#include "i18n/translations.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,38 @@ Q_DECLARE_METATYPE(QFileDevice::Permissions)
 class FileIoTest : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { set_current_language(QStringLiteral("en")); }
+
+    // A failed read or write tells it in the chosen language, with the
+    // system's own reason after it in parentheses.
+    void failures_are_told_in_the_chosen_language_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("write");
+        for (const char* language : {"en", "ja", "ru"}) {
+            QTest::newRow(qPrintable(QString("%1 read").arg(language))) << QString(language) << false;
+            QTest::newRow(qPrintable(QString("%1 write").arg(language))) << QString(language) << true;
+        }
+    }
+    void failures_are_told_in_the_chosen_language()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, write);
+        set_current_language(language);
+        TempDir dir;
+        const QString missing = dir.path() + QStringLiteral("/no_such_folder/select.def");
+        QString error;
+        if (write)
+            QVERIFY(!write_file_atomic(missing, "x", &error));
+        else
+            QVERIFY(!read_file(missing, -1, &error).has_value());
+        const QString sentence = t(write ? QStringLiteral("reason_write_failed") : QStringLiteral("reason_read_failed"));
+        const QString before = sentence.section(QStringLiteral("{system}"), 0, 0);
+        const QString after = sentence.section(QStringLiteral("{system}"), 1);
+        QVERIFY2(error.startsWith(before) && error.endsWith(after), qPrintable(error));
+        QVERIFY2(error.size() > before.size() + after.size(), qPrintable(error)); // the system's reason is there
+    }
+
     // A rewrite and the roster's backup keep the file's permission bits: a
     // read-only roster stays read-only, a private one is not opened up.
     void rewrites_and_backups_keep_the_permission_bits_data()

@@ -52,7 +52,7 @@ private slots:
         // Where files are held open instead (Windows), config.ini cannot even be read.
         QTest::newRow("write fails midway") << "write fails midway" << "error" << "Error"
                                             << (taviro::platform::WINDOWS ? QString("Could not write config.ini:\nthe file cannot be read")
-                                                                  : QString("Could not write config.ini:\nFile too large"))
+                                                                  : QString("Could not write config.ini:\nthe file cannot be written (File too large)"))
                                             << false;
     }
     void video_save_reports_its_failures()

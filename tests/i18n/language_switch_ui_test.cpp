@@ -111,11 +111,11 @@ private slots:
 
         f.choose_language(QStringLiteral("ru"));
         QCOMPARE(champion->windowTitle(), QString::fromUtf8("АБСОЛЮТНЫЙ ЧЕМПИОН ТУРНИРА"));
-        QCOMPARE(champion->findChild<QPushButton*>("show_statistics")->text(), QString::fromUtf8("Статистика"));
+        QCOMPARE(champion->findChild<QPushButton*>("show_statistics")->text(), QString::fromUtf8("Показать статистику"));
         QCOMPARE(statistics->findChild<QPushButton*>("close")->text(), QString::fromUtf8("Закрыть"));
         QVERIFY(statistics->findChild<QPlainTextEdit*>("stats_text")->toPlainText().startsWith(QString::fromUtf8("Всего боёв: 1")));
         QCOMPARE(edit->windowTitle(), QString::fromUtf8("Изменить"));
-        QCOMPARE(edit->findChild<QLineEdit*>("edit_name")->accessibleName(), QString::fromUtf8("Имя"));
+        QCOMPARE(edit->findChild<QLineEdit*>("edit_name")->accessibleName(), QString::fromUtf8("Название"));
         QCOMPARE(edit->findChild<QLineEdit*>("edit_name")->text(), QString("Ryu"));
         QCOMPARE(edit->findChild<QPushButton*>("edit_cancel")->text(), QString::fromUtf8("✗ Отмена"));
         // The wrapped hint fits: the dialog grew rather than cutting it.
@@ -141,7 +141,7 @@ private slots:
         f.choose_language(QStringLiteral("ja"));
         QCOMPARE(music->currentText(), QString::fromUtf8("(デフォルト / ステージ)"));
         QCOMPARE(music->itemText(0), QString::fromUtf8("(デフォルト / ステージ)"));
-        QCOMPARE(p1->currentText(), QString::fromUtf8("(キャラを選択)"));
+        QCOMPARE(p1->currentText(), QString::fromUtf8("(キャラクターを選択)"));
         // A chosen file stays whatever the language.
         music->setEditText(QStringLiteral("sound/a.mp3"));
         f.choose_language(QStringLiteral("ko"));

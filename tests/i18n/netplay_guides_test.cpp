@@ -150,7 +150,7 @@ private slots:
         for (const Language& l : LANGUAGES()) {
             const QByteArray code = l.code.toUtf8();
             QTest::newRow("network " + code) << NETWORK_GUIDE_TEXT().value(l.code)
-                                             << sites + QStringList{"7500", "Work In Progress", "Network / Netplay"};
+                                             << sites + QStringList{"7500", "Work In Progress"};
             QStringList netplay{"Taviro.exe", "ZeroTier", "Radmin VPN", "Network", "Host", "Join", "7500", ARROW};
             if (l.code == "en" || l.code == "es" || l.code == "it" || l.code == "pt-BR")
                 netplay += cli;
@@ -171,6 +171,47 @@ private slots:
         for (const QString& fact : facts)
             QVERIFY2(text.contains(fact), qPrintable(fact));
         QVERIFY(!text.contains(QLatin1String("->")));
+    }
+
+    // A guide names the configurator's controls by the texts they show in the
+    // guide's language: every quoted name is such a text, the English name of
+    // a control whose text differs does not appear, and the network guide
+    // names the disabled network toggle.
+    void guides_quote_controls_by_their_own_text_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("kind");
+        for (const Language& l : LANGUAGES())
+            for (const char* kind : {"network", "taviro"})
+                QTest::newRow(qPrintable(l.code + u' ' + QString::fromLatin1(kind))) << l.code << QString::fromLatin1(kind);
+    }
+    void guides_quote_controls_by_their_own_text()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, kind);
+        const QStringList controls{"network", "network_guide", "taviro_netplay_guide"};
+        const TextMap texts = TRANSLATIONS().value(language);
+        const TextMap english = TRANSLATIONS().value("en");
+        QStringList labels;
+        for (const QString& key : controls)
+            labels << texts.value(key);
+        const QString text = (kind == "network" ? NETWORK_GUIDE_TEXT() : TAVIRO_NETPLAY_GUIDE_TEXT()).value(language);
+        static const QRegularExpression quoted(QString::fromUtf8("\"([^\"\n]+)\"|«([^»\n]+)»|“([^”\n]+)”|「([^」\n]+)」|‘([^’\n]+)’"));
+        int quotes = 0;
+        for (auto it = quoted.globalMatch(text); it.hasNext(); ++quotes) {
+            const auto m = it.next();
+            QString name;
+            for (int group = 1; group <= m.lastCapturedIndex() && name.isEmpty(); ++group)
+                name = m.captured(group);
+            QVERIFY2(labels.contains(name), qPrintable(name));
+        }
+        for (const QString& key : controls)
+            if (texts.value(key) != english.value(key))
+                QVERIFY2(!text.contains(english.value(key)), qPrintable(english.value(key)));
+        if (kind == "network")
+            QVERIFY2(text.contains(texts.value("network")), qPrintable(texts.value("network")));
+        if (kind == "network" && (language == "en" || language == "es"))
+            QVERIFY(quotes > 0); // the long guides point to the other guide's button
     }
 
     void english_guides_have_their_sections_in_order_data()

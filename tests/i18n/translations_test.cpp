@@ -3,6 +3,7 @@
 #include "common/platform.h"
 #include "i18n/languages.h"
 #include "i18n/translation_tables.h"
+#include "i18n/counted_texts.h"
 #include "i18n/translations.h"
 
 #include <QRegularExpression>
@@ -42,6 +43,38 @@ QStringList placeholders_of(const QString& text)
     return found;
 }
 
+// The forms of a counted key besides its "other" form are "key#category".
+bool is_plural_form(const QString& key)
+{
+    return key.contains(u'#');
+}
+
+// The keys that have counted forms in any table, from the English one.
+QStringList plural_keys()
+{
+    QStringList keys;
+    for (const QString& key : translation_keys())
+        if (is_plural_form(key) && !keys.contains(key.section(u'#', 0, 0)))
+            keys << key.section(u'#', 0, 0);
+    return keys;
+}
+
+// The table a language's texts are written in: the English catalogue or its overlay.
+QHash<QString, QString> own_table(const QString& language)
+{
+    QHash<QString, QString> table;
+    if (language == u"en") {
+        for (const auto& [key, text] : english_texts())
+            table.insert(QString::fromUtf8(key), QString::fromUtf8(text));
+        return table;
+    }
+    for (const Overlay& overlay : language_overlays())
+        if (QString::fromUtf8(overlay.language) == language)
+            for (const auto& [key, text] : overlay.texts)
+                table.insert(QString::fromUtf8(key), QString::fromUtf8(text));
+    return table;
+}
+
 QString edge_spaces(const QString& text)
 {
     qsizetype lead = 0;
@@ -65,7 +98,8 @@ private slots:
         QCOMPARE(TRANSLATIONS().size(), 8);
         QCOMPARE(QSet<QString>(translation_keys().cbegin(), translation_keys().cend()).size(), translation_keys().size());
         for (const Language& l : LANGUAGES())
-            QCOMPARE(TRANSLATIONS().value(l.code).size(), translation_keys().size());
+            for (const QString& key : translation_keys())
+                QVERIFY2(TRANSLATIONS().value(l.code).contains(key), qPrintable(l.code + u'/' + key));
         QCOMPARE(static_cast<int>(language_overlays().size()), 7);
     }
 
@@ -89,12 +123,16 @@ private slots:
         QHash<QString, QString> texts;
         for (const auto& [key, text] : overlay->texts) {
             QVERIFY2(!texts.contains(QString::fromUtf8(key)), key);
-            texts.insert(QString::fromUtf8(key), QString::fromUtf8(text));
+            // Counted forms differ per language; their own test checks them.
+            if (!is_plural_form(QString::fromUtf8(key)))
+                texts.insert(QString::fromUtf8(key), QString::fromUtf8(text));
         }
         QStringList problems;
         for (const auto& [key_utf8, english_utf8] : english_texts()) {
             const QString key = QString::fromUtf8(key_utf8);
             const QString english = QString::fromUtf8(english_utf8);
+            if (is_plural_form(key))
+                continue;
             if (!texts.contains(key)) {
                 problems << key + QStringLiteral(": missing");
                 continue;
@@ -115,6 +153,120 @@ private slots:
         for (auto it = texts.cbegin(); it != texts.cend(); ++it)
             problems << it.key() + QStringLiteral(": not an English key");
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+
+    // A counted key holds, in each language's own table, exactly the forms the
+    // language's plural rules tell apart, each with the English placeholders.
+    void plural_keys_have_every_form_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const Language& l : LANGUAGES())
+            QTest::newRow(qPrintable(l.code)) << l.code;
+    }
+    void plural_keys_have_every_form()
+    {
+        QFETCH(QString, language);
+        QVERIFY(!plural_keys().isEmpty());
+        const QHash<QString, QString> table = own_table(language);
+        const QHash<QString, QString> english = own_table(QStringLiteral("en"));
+        QStringList problems;
+        for (const QString& key : plural_keys()) {
+            const QStringList needed = plural_categories(language);
+            for (const QString& category : needed) {
+                const QString form = category == u"other" ? key : key + u'#' + category;
+                if (table.value(form).trimmed().isEmpty())
+                    problems << form + QStringLiteral(": missing");
+                else if (placeholders_of(table.value(form)) != placeholders_of(english.value(key)))
+                    problems << form + QStringLiteral(": placeholders differ");
+            }
+            for (auto it = table.cbegin(); it != table.cend(); ++it)
+                if (it.key().startsWith(key + u'#') && !needed.contains(it.key().section(u'#', 1)))
+                    problems << it.key() + QStringLiteral(": a form the language does not use");
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+
+    void plural_category_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<QStringList>("categories");
+        QTest::newRow("ru") << "ru" << QList<int>{0, 1, 2, 4, 5, 11, 12, 14, 21, 22, 25, 101, 111, 112}
+                            << QStringList{"many", "one", "few", "few", "many", "many", "many", "many", "one", "few", "many", "one", "many", "many"};
+        QTest::newRow("en") << "en" << QList<int>{0, 1, 2, 21} << QStringList{"other", "one", "other", "other"};
+        QTest::newRow("es") << "es" << QList<int>{0, 1, 2} << QStringList{"other", "one", "other"};
+        QTest::newRow("pt-BR counts 0 with 1") << "pt-BR" << QList<int>{0, 1, 2} << QStringList{"one", "one", "other"};
+        QTest::newRow("pt") << "pt" << QList<int>{0, 1, 2} << QStringList{"other", "one", "other"};
+        QTest::newRow("ja") << "ja" << QList<int>{0, 1, 2, 21} << QStringList{"other", "other", "other", "other"};
+        QTest::newRow("ko") << "ko" << QList<int>{1, 5} << QStringList{"other", "other"};
+    }
+    void plural_category()
+    {
+        QFETCH(QString, language);
+        QFETCH(QList<int>, numbers);
+        QFETCH(QStringList, categories);
+        QStringList got;
+        for (int n : numbers)
+            got << taviro::plural_category(language, n);
+        QCOMPARE(got, categories);
+        for (const QString& category : categories)
+            QVERIFY(plural_categories(language).contains(category));
+    }
+
+    void counted_texts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("en unchanged") << "en" << "screenpacks_added" << QList<int>{0, 1, 5} << QStringList{"Added: 0", "Added: 1", "Added: 5"};
+        QTest::newRow("ru participants") << "ru" << "participants_n" << QList<int>{1, 2, 5, 21}
+                                         << QStringList{"1 участник", "2 участника", "5 участников", "21 участник"};
+        QTest::newRow("ru screenpacks") << "ru" << "screenpacks_added" << QList<int>{1, 3, 11}
+                                        << QStringList{"Добавлен 1 скринпак", "Добавлено 3 скринпака", "Добавлено 11 скринпаков"};
+        QTest::newRow("ja one form") << "ja" << "participants_n" << QList<int>{1, 2, 21} << QStringList{"1 人", "2 人", "21 人"};
+        QTest::newRow("es") << "es" << "participants_n" << QList<int>{1, 8} << QStringList{"1 participante", "8 participantes"};
+        QTest::newRow("pt-BR 0 is singular") << "pt-BR" << "screenpacks_added" << QList<int>{0, 2}
+                                             << QStringList{"0 ScreenPack adicionado", "2 ScreenPacks adicionados"};
+    }
+    void counted_texts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QList<int>, numbers);
+        QFETCH(QStringList, texts);
+        set_current_language(language);
+        QStringList got;
+        for (int n : numbers)
+            got << tn(key, n);
+        QCOMPARE(got, texts);
+    }
+
+    void counted_text_with_other_values()
+    {
+        set_current_language(QStringLiteral("ru"));
+        QCOMPARE(tn("roster_delete_many", 21, {{"count", "21"}}), QString::fromUtf8("Удалить из ростера 21 строку?"));
+        QCOMPARE(tn("roster_delete_many", 12, {{"count", "12"}}), QString::fromUtf8("Удалить из ростера 12 строк?"));
+        // A key without counted forms reads as its plain text.
+        QCOMPARE(tn("round_match", 3, {{"r", "1"}, {"m", "3"}}), QString::fromUtf8("Тур 1  \u2013  Бой 3"));
+        QCOMPARE(tn("no_such_key", 2), QString("no_such_key"));
+    }
+
+    // Sentences whose order differs between languages are one text each.
+    void whole_sentences_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en as before") << "en" << QString::fromUtf8("Ryu \u2014 Wins");
+        QTest::newRow("ja") << "ja" << QString::fromUtf8("Ryu の勝ち");
+        QTest::newRow("ru") << "ru" << QString::fromUtf8("Победа: Ryu");
+    }
+    void whole_sentences()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        set_current_language(language);
+        QCOMPARE(t("match_winner", {{"name", "Ryu"}}), expected);
     }
 
     // Overlay texts that stand as they were first given.

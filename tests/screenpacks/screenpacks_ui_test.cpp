@@ -530,7 +530,9 @@ private slots:
         const Box box = f.dialogs.single();
         QCOMPARE(box.kind, QString("error"));
         QCOMPARE(box.title, QString("Error"));
-        QVERIFY(!box.text.isEmpty());
+        // The program's own sentence, the image reader's words in parentheses.
+        const QString file = QDir::toNativeSeparators(f.engine_dir.file("data/sp1/preview.png"));
+        QVERIFY2(box.text.startsWith("The image " + file + " could not be read (") && box.text.endsWith(")."), qPrintable(box.text));
         QVERIFY(!f.find<QWidget>("sp_preview_window"));
         // In the box the same file shows nothing, and is no preview file.
         table(f)->clearSelection();
