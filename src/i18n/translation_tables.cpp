@@ -365,6 +365,9 @@ const TextList& english_texts()
         {"could_not_start_reason", "Could not start {path} ({system})"},
         {"image_not_read", "The image {path} could not be read ({system})."},
         {"reason_json_syntax", "not valid JSON ({error})"},
+        // Install… button tooltips
+        {"tip_char_install", "Installs characters from a zip, 7z, rar or tar archive: shows a plan first, then adds the new rows as unsaved edits."},
+        {"tip_stage_install", "Installs stages from a zip, 7z, rar or tar archive: shows a plan first, then adds the new rows as unsaved edits."},
     };
     return texts;
 }

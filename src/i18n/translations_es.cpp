@@ -51,7 +51,7 @@ TextList overlay_es()
         {"new_tournament", "Nuevo torneo"},
         {"participants", "Participantes"},
         {"format", "Formato"},
-        {"seed_order", "Cabezas de serie según el orden de la lista (1 = primer cabeza de serie)"},
+        {"seed_order", "Cabezas de serie según la lista (1 = 1.º)"},
         {"speed_up_cpu", "Acelerar combates CPU vs CPU"},
         {"spectator", "Espectador (CPU vs CPU)"},
         {"current_match", "Combate actual"},
@@ -362,6 +362,9 @@ TextList overlay_es()
         {"could_not_start_reason", "No se pudo iniciar {path} ({system})"},
         {"image_not_read", "No se pudo leer la imagen {path} ({system})."},
         {"reason_json_syntax", "JSON no válido ({error})"},
+        // Install… button tooltips
+        {"tip_char_install", "Instala personajes desde un archivo zip, 7z, rar o tar: primero muestra un plan y luego añade las filas nuevas como cambios sin guardar."},
+        {"tip_stage_install", "Instala escenarios desde un archivo zip, 7z, rar o tar: primero muestra un plan y luego añade las filas nuevas como cambios sin guardar."},
     };
 }
 

@@ -51,7 +51,7 @@ TextList overlay_it()
         {"new_tournament", "Nuovo torneo"},
         {"participants", "Partecipanti"},
         {"format", "Formato"},
-        {"seed_order", "Teste di serie secondo l'ordine dell'elenco (1 = prima testa di serie)"},
+        {"seed_order", "Teste di serie secondo l'elenco (1 = 1ª)"},
         {"speed_up_cpu", "Accelera gli incontri CPU vs CPU"},
         {"spectator", "Spettatore (CPU vs CPU)"},
         {"current_match", "Incontro attuale"},
@@ -362,6 +362,9 @@ TextList overlay_it()
         {"could_not_start_reason", "Impossibile avviare {path} ({system})"},
         {"image_not_read", "Impossibile leggere l'immagine {path} ({system})."},
         {"reason_json_syntax", "JSON non valido ({error})"},
+        // Install… button tooltips
+        {"tip_char_install", "Installa personaggi da un archivio zip, 7z, rar o tar: prima mostra un piano, poi aggiunge le nuove righe come modifiche non salvate."},
+        {"tip_stage_install", "Installa scenari da un archivio zip, 7z, rar o tar: prima mostra un piano, poi aggiunge le nuove righe come modifiche non salvate."},
     };
 }
 

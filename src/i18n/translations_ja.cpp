@@ -359,6 +359,9 @@ TextList overlay_ja()
         {"could_not_start_reason", "{path} を起動できませんでした ({system})"},
         {"image_not_read", "画像 {path} を読み込めませんでした ({system})。"},
         {"reason_json_syntax", "JSON として正しくありません ({error})"},
+        // Install… button tooltips
+        {"tip_char_install", "zip・7z・rar・tar アーカイブからキャラクターをインストールします。先に計画を表示し、新しい行を未保存の変更として追加します。"},
+        {"tip_stage_install", "zip・7z・rar・tar アーカイブからステージをインストールします。先に計画を表示し、新しい行を未保存の変更として追加します。"},
     };
 }
 

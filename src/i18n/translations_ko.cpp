@@ -359,6 +359,9 @@ TextList overlay_ko()
         {"could_not_start_reason", "{path}을(를) 실행할 수 없습니다 ({system})"},
         {"image_not_read", "{path} 이미지를 읽을 수 없습니다 ({system})."},
         {"reason_json_syntax", "올바른 JSON이 아닙니다 ({error})"},
+        // Install… button tooltips
+        {"tip_char_install", "zip, 7z, rar, tar 압축 파일에서 캐릭터를 설치합니다. 먼저 계획을 보여 주고, 새 행을 저장하지 않은 변경으로 추가합니다."},
+        {"tip_stage_install", "zip, 7z, rar, tar 압축 파일에서 스테이지를 설치합니다. 먼저 계획을 보여 주고, 새 행을 저장하지 않은 변경으로 추가합니다."},
     };
 }
 

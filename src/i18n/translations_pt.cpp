@@ -362,6 +362,9 @@ TextList overlay_pt()
         {"could_not_start_reason", "Não foi possível iniciar {path} ({system})"},
         {"image_not_read", "Não foi possível ler a imagem {path} ({system})."},
         {"reason_json_syntax", "JSON inválido ({error})"},
+        // Install… button tooltips
+        {"tip_char_install", "Instala personagens a partir de um arquivo zip, 7z, rar ou tar: mostra primeiro um plano e depois adiciona as novas linhas como alterações por guardar."},
+        {"tip_stage_install", "Instala cenários a partir de um arquivo zip, 7z, rar ou tar: mostra primeiro um plano e depois adiciona as novas linhas como alterações por guardar."},
     };
 }
 

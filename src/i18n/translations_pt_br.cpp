@@ -362,6 +362,9 @@ TextList overlay_pt_br()
         {"could_not_start_reason", "Não foi possível iniciar {path} ({system})"},
         {"image_not_read", "Não foi possível ler a imagem {path} ({system})."},
         {"reason_json_syntax", "JSON inválido ({error})"},
+        // Install… button tooltips
+        {"tip_char_install", "Instala personagens de um arquivo zip, 7z, rar ou tar: mostra um plano antes e depois adiciona as novas linhas como alterações não salvas."},
+        {"tip_stage_install", "Instala cenários de um arquivo zip, 7z, rar ou tar: mostra um plano antes e depois adiciona as novas linhas como alterações não salvas."},
     };
 }
 

@@ -24,7 +24,7 @@ TextList overlay_ru()
         {"match_running", "Идёт бой…"},
         {"engine_busy", "Движок запущен: дождитесь его закрытия."},
         {"new_match", "Новый бой"},
-        {"team_mode", "Командный режим"},
+        {"team_mode", "Режим боя"},
         {"difficulty", "Сложность"},
         {"rounds", "Раунды"},
         {"time", "Время"},
@@ -368,6 +368,9 @@ TextList overlay_ru()
         {"could_not_start_reason", "Не удалось запустить {path} ({system})"},
         {"image_not_read", "Не удалось прочитать изображение {path} ({system})."},
         {"reason_json_syntax", "неверный JSON ({error})"},
+        // Install… button tooltips
+        {"tip_char_install", "Устанавливает персонажей из архива zip, 7z, rar или tar: сначала показывает план, затем добавляет новые строки как несохранённые изменения."},
+        {"tip_stage_install", "Устанавливает арены из архива zip, 7z, rar или tar: сначала показывает план, затем добавляет новые строки как несохранённые изменения."},
     };
 }
 

@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace taviro {
@@ -82,15 +84,10 @@ void TournamentPage::build_file_buttons(QWidget* inner_frame, QVBoxLayout* inner
     save_image_ = small_button(inner_frame, QStringLiteral("save_bracket_image"), 18);
     save_standings_ = small_button(inner_frame, QStringLiteral("save_standings"), 18);
     inner->addSpacing(4);
-    for (const auto& [a, b] : {std::pair{save_, load_}, std::pair{save_image_, save_standings_}}) {
-        auto* row = new QHBoxLayout();
-        row->setContentsMargins(0, 0, 0, 4);
-        row->setSpacing(4);
-        row->addWidget(a);
-        row->addWidget(b);
-        row->addStretch();
-        inner->addLayout(row);
-    }
+    file_grid_ = new QGridLayout();
+    file_grid_->setContentsMargins(0, 0, 0, 0);
+    file_grid_->setSpacing(4);
+    inner->addLayout(file_grid_);
     connect(load_, &QPushButton::clicked, manager_.get(), &TournamentManager::load_bracket);
     connect(save_standings_, &QPushButton::clicked, manager_.get(), &TournamentManager::save_standings);
     connect(save_image_, &QPushButton::clicked, this, [this] {
@@ -99,6 +96,28 @@ void TournamentPage::build_file_buttons(QWidget* inner_frame, QVBoxLayout* inner
             return BracketCanvas::render(natural_items(), size.width(), size.height(), scale);
         });
     });
+}
+
+// Save, Load, image and standings share the panel's width two by two; when
+// one of their texts is too long for half of it, they take a row each.
+void TournamentPage::arrange_file_buttons()
+{
+    const QList<QPushButton*> buttons = {save_, load_, save_image_, save_standings_};
+    const int width = left_canvas_->width() - left_canvas_->verticalScrollBar()->sizeHint().width() - 4;
+    const int spacing = file_grid_->horizontalSpacing();
+    int needed = 0;
+    for (QPushButton* b : buttons) {
+        b->ensurePolished();
+        needed = std::max(needed, b->fontMetrics().horizontalAdvance(b->text()) + 16);
+    }
+    const int columns = 2 * needed + spacing <= width ? 2 : 1;
+    const int column_width = (width - (columns - 1) * spacing) / columns;
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+        QPushButton* b = buttons[i];
+        file_grid_->removeWidget(b);
+        b->setFixedWidth(column_width);
+        file_grid_->addWidget(b, i / columns, i % columns);
+    }
 }
 
 QWidget* TournamentPage::build_bracket_bar(QWidget* parent)
@@ -128,6 +147,7 @@ void TournamentPage::relabel_extras()
     load_->setText(t(QStringLiteral("load_bracket")));
     save_image_->setText(t(QStringLiteral("save_bracket_image")));
     save_standings_->setText(t(QStringLiteral("save_standings")));
+    arrange_file_buttons();
     fit_->setText(t(QStringLiteral("bracket_fit")));
     fit_->setToolTip(t(QStringLiteral("bracket_fit_tip")));
     speedup_->setToolTip(t(QStringLiteral("speed_up_cpu_tip")));

@@ -17,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -94,6 +95,7 @@ private:
     void build_file_buttons(QWidget* inner_frame, QVBoxLayout* inner);
     QWidget* build_bracket_bar(QWidget* parent);
     void relabel_extras();
+    void arrange_file_buttons();
     // The type and players of a loaded or continued tournament.
     void on_tournament_loaded();
     void update_cpu_level();
@@ -138,6 +140,7 @@ private:
     QPushButton* load_ = nullptr;
     QPushButton* save_image_ = nullptr;
     QPushButton* save_standings_ = nullptr;
+    QGridLayout* file_grid_ = nullptr;
     QPushButton* fit_ = nullptr;
     QLabel* zoom_label_ = nullptr;
 };
