@@ -10,10 +10,19 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 qt6-base-dev-tools qt6-translations-l10n \
-  zip xz-utils patch ca-certificates
+  zip xz-utils patch ca-certificates dpkg-dev make
 
 qt_prefix=$(scripts/windows/build-qt.sh | tail -n1)
 [ -x "$qt_prefix/bin/qt-cmake" ] || { echo "no static Qt in $qt_prefix" >&2; exit 1; }
+# libarchive (installing characters and stages from archives), static, with
+# its decompressors, built once per machine like Qt. Not yet on by default:
+# TAVIRO_WINDOWS_ARCHIVE=1 builds it in.
+archive_options=(-DTAVIRO_LIBARCHIVE_PREFIX=)
+if [ "${TAVIRO_WINDOWS_ARCHIVE:-0}" = 1 ]; then
+  libarchive_prefix=$(scripts/windows/build-libarchive.sh | tail -n1)
+  [ -f "$libarchive_prefix/lib/libarchive.a" ] || { echo "no static libarchive in $libarchive_prefix" >&2; exit 1; }
+  archive_options=(-DTAVIRO_LIBARCHIVE_PREFIX="$libarchive_prefix")
+fi
 
 # nlohmann/json is header-only: its headers and CMake package are staged in a
 # prefix of their own, so the cross-compiler never sees the host's /usr/include.
@@ -34,6 +43,7 @@ fi
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
   -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} "${launcher[@]}" \
   -Dnlohmann_json_DIR="$json_prefix/share/cmake/nlohmann_json" \
+  "${archive_options[@]}" \
   -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON \
   -DCMAKE_EXE_LINKER_FLAGS="-static -static-libgcc -static-libstdc++" \
   "$@" >/dev/null
