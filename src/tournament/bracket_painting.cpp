@@ -15,42 +15,17 @@ const QString LABEL_FONT = QStringLiteral("Segoe UI");
 
 PaintItem line(double x1, double y1, double x2, double y2)
 {
-    PaintItem item;
-    item.kind = PaintItem::Kind::Line;
-    item.x1 = x1;
-    item.y1 = y1;
-    item.x2 = x2;
-    item.y2 = y2;
-    item.colour = LINE_COLOUR;
-    item.width = 2;
-    return item;
+    return PaintItem::line(x1, y1, x2, y2, LINE_COLOUR);
 }
 
 PaintItem rect(double x1, double y1, double x2, double y2, const QString& outline, const QString& fill, double width)
 {
-    PaintItem item;
-    item.kind = PaintItem::Kind::Rect;
-    item.x1 = x1;
-    item.y1 = y1;
-    item.x2 = x2;
-    item.y2 = y2;
-    item.colour = outline;
-    item.fill = fill;
-    item.width = width;
-    return item;
+    return PaintItem::rect(x1, y1, x2, y2, outline, fill, width);
 }
 
 PaintItem text(double x, double y, const QString& content, const QString& colour, int points)
 {
-    PaintItem item;
-    item.kind = PaintItem::Kind::Text;
-    item.x1 = x;
-    item.y1 = y;
-    item.text = content;
-    item.colour = colour;
-    item.font_family = LABEL_FONT;
-    item.font_points = points;
-    return item;
+    return PaintItem::label(x, y, content, colour, LABEL_FONT, points);
 }
 
 QString side_colour(const PlayerPtr& side)
@@ -61,6 +36,43 @@ QString side_colour(const PlayerPtr& side)
 }
 
 } // namespace
+
+PaintItem PaintItem::rect(double x1, double y1, double x2, double y2, const QString& outline, const QString& fill, double width)
+{
+    PaintItem item;
+    item.kind = Kind::Rect;
+    item.x1 = x1;
+    item.y1 = y1;
+    item.x2 = x2;
+    item.y2 = y2;
+    item.colour = outline;
+    item.fill = fill;
+    item.width = width;
+    return item;
+}
+
+PaintItem PaintItem::line(double x1, double y1, double x2, double y2, const QString& colour, double width)
+{
+    PaintItem item = rect(x1, y1, x2, y2, colour, QString(), width);
+    item.kind = Kind::Line;
+    return item;
+}
+
+PaintItem PaintItem::label(double x, double y, const QString& content, const QString& colour, const QString& family, int points,
+                           bool left, bool bold)
+{
+    PaintItem item;
+    item.kind = Kind::Text;
+    item.x1 = x;
+    item.y1 = y;
+    item.text = content;
+    item.colour = colour;
+    item.font_family = family;
+    item.font_points = points;
+    item.left = left;
+    item.bold = bold;
+    return item;
+}
 
 QString side_label(const PlayerPtr& side)
 {

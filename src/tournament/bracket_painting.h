@@ -25,6 +25,11 @@ struct PaintItem {
     bool bold = false;
     bool left = false; // Text: (x1, y1) is the middle of its left end, not its centre
     QString tooltip;   // Rect: the whole text when the box shows it cut
+
+    static PaintItem rect(double x1, double y1, double x2, double y2, const QString& outline, const QString& fill, double width);
+    static PaintItem line(double x1, double y1, double x2, double y2, const QString& colour, double width = 2);
+    static PaintItem label(double x, double y, const QString& content, const QString& colour, const QString& family, int points,
+                           bool left = false, bool bold = false);
 };
 
 // "[seed] name", cut to 13 characters and an ellipsis when longer than 14;

@@ -23,44 +23,17 @@ const QString FONT = QStringLiteral("Segoe UI");
 PaintItem text_item(double x, double y, const QString& content, const QString& colour, int points, bool left = false,
                     bool bold = false)
 {
-    PaintItem item;
-    item.kind = PaintItem::Kind::Text;
-    item.x1 = x;
-    item.y1 = y;
-    item.text = content;
-    item.colour = colour;
-    item.font_family = FONT;
-    item.font_points = points;
-    item.left = left;
-    item.bold = bold;
-    return item;
+    return PaintItem::label(x, y, content, colour, FONT, points, left, bold);
 }
 
 PaintItem rect_item(double x1, double y1, double x2, double y2, const QString& outline, const QString& fill, double width)
 {
-    PaintItem item;
-    item.kind = PaintItem::Kind::Rect;
-    item.x1 = x1;
-    item.y1 = y1;
-    item.x2 = x2;
-    item.y2 = y2;
-    item.colour = outline;
-    item.fill = fill;
-    item.width = width;
-    return item;
+    return PaintItem::rect(x1, y1, x2, y2, outline, fill, width);
 }
 
 PaintItem line_item(double x1, double y1, double x2, double y2, const QString& colour = QStringLiteral("#777"))
 {
-    PaintItem item;
-    item.kind = PaintItem::Kind::Line;
-    item.x1 = x1;
-    item.y1 = y1;
-    item.x2 = x2;
-    item.y2 = y2;
-    item.colour = colour;
-    item.width = 2;
-    return item;
+    return PaintItem::line(x1, y1, x2, y2, colour);
 }
 
 QString cut(const QString& label)
