@@ -10,6 +10,7 @@
 // start-up a user feels is measured from outside too (bench_black_box.h).
 #include "bench_black_box.h"
 #include "bench_io_floor.h"
+#include "bench_stats.h"
 
 #include "app/message_dialogs.h"
 #include "catalogue/roster_history_ui.h"
@@ -61,18 +62,6 @@ public:
 };
 
 constexpr int RUNS = 5;
-
-struct Stats {
-    double median = -1, min = -1, max = -1;
-};
-
-Stats stats_of(std::vector<double> v)
-{
-    if (v.empty())
-        return {};
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
-}
 
 double time_ms(const std::function<void()>& f)
 {

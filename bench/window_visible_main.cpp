@@ -10,6 +10,7 @@
 // Programs take turns run by run, so a busy machine slows all alike; each
 // figure is the median with the least and the most.
 #include <xcb/xcb.h>
+#include "bench_stats.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -192,18 +193,6 @@ std::optional<Run> run_once(XWatch& x, const std::string& program, const fs::pat
     if (!ok)
         return std::nullopt;
     return run;
-}
-
-struct Stats {
-    double median = -1, min = -1, max = -1;
-};
-
-Stats stats_of(std::vector<double> v)
-{
-    if (v.empty())
-        return {};
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
 }
 
 std::string show(const Stats& s, const char* unit)
