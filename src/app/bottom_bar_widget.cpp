@@ -76,6 +76,11 @@ BottomBar::BottomBar(QWidget* parent)
     row->addWidget(exe_);
     row->addWidget(browse_);
     row->addWidget(load_all_);
+    reading_ = new QLabel(this);
+    reading_->setObjectName(QStringLiteral("reading_notice"));
+    reading_->setStyleSheet(QStringLiteral("color: %1; margin: 0 8px; ").arg(QLatin1String(FG_GRAY)) + font_css(9));
+    reading_->hide();
+    row->addWidget(reading_);
     row->addStretch();
     row->addWidget(language_caption_);
     auto* wrap = new QHBoxLayout();
@@ -110,6 +115,13 @@ void BottomBar::show_language()
     flag_->setText(lang_flag_badge(code));
 }
 
+void BottomBar::set_reading(bool reading)
+{
+    reading_->setVisible(reading);
+    load_all_->setEnabled(!reading);
+    load_all_->setToolTip(t(reading ? QStringLiteral("wait_for_reading") : QStringLiteral("tip_load_all")));
+}
+
 void BottomBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
@@ -123,7 +135,8 @@ void BottomBar::relabel()
     browse_->setText(t(QStringLiteral("browse")));
     browse_->setToolTip(t(QStringLiteral("tip_browse_exe")));
     load_all_->setText(t(QStringLiteral("load_all")));
-    load_all_->setToolTip(t(QStringLiteral("tip_load_all")));
+    load_all_->setToolTip(t(load_all_->isEnabled() ? QStringLiteral("tip_load_all") : QStringLiteral("wait_for_reading")));
+    reading_->setText(t(QStringLiteral("reading_engine_folder")));
     language_caption_->setText(t(QStringLiteral("language")));
     languages_->setAccessibleName(t(QStringLiteral("language_box")));
     show_language();

@@ -1,6 +1,6 @@
 #pragma once
-// The bottom bar: the engine executable's name, Browse, Load All and the
-// language box with its flag badge. It says what was pressed through its
+// The bottom bar: the engine executable's name, Browse, Load All, the
+// start-up reading's notice and the language box with its flag badge. It says what was pressed through its
 // signals and relabels itself on a language change.
 
 #include <QFrame>
@@ -23,6 +23,9 @@ public:
     QString exe_display() const;
     // Shows the current language in the box and the badge.
     void show_language();
+    // While the engine folder is being read at start-up: says so, and Load
+    // All rests.
+    void set_reading(bool reading);
 
 signals:
     void browse_clicked();
@@ -43,6 +46,7 @@ private:
     QLabel* language_caption_ = nullptr;
     QComboBox* languages_ = nullptr;
     QLabel* flag_ = nullptr;
+    QLabel* reading_ = nullptr;
 };
 
 } // namespace taviro

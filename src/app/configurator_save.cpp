@@ -46,6 +46,9 @@ private:
 
 bool TaviroConfigurator::save_all()
 {
+    // Nothing is written from a half-read engine folder (Save rests meanwhile).
+    if (ws->reading())
+        return false;
     if (ws->base_path.isEmpty()) {
         // Nothing of the engine's can be written yet, and the settings file
         // is written whenever one of its values changes.
@@ -68,7 +71,7 @@ bool TaviroConfigurator::save_all()
         failures << reason;
     reason.clear();
     // Only edited video settings are written: without an edit the files stay as they are.
-    if (!video_page_->save_if_edited(&reason))
+    if (video_page_ && !video_page_->save_if_edited(&reason))
         failures << reason;
     reason.clear();
     QString roster_note;
@@ -84,13 +87,13 @@ bool TaviroConfigurator::save_all()
 
 bool TaviroConfigurator::has_unsaved_edits() const
 {
-    return ws->roster->roster_modified() || video_page_->has_unsaved_edits();
+    return ws->roster->roster_modified() || (video_page_ && video_page_->has_unsaved_edits());
 }
 
 bool TaviroConfigurator::settle_unsaved_edits(bool forget_on_discard)
 {
     const bool roster = ws->roster->roster_modified();
-    const bool video = video_page_->has_unsaved_edits();
+    const bool video = video_page_ && video_page_->has_unsaved_edits();
     if (!roster && !video)
         return true;
     const QString what = roster && video ? QStringLiteral("unsaved_roster_video") : roster ? QStringLiteral("unsaved_roster") : QStringLiteral("unsaved_video");
@@ -113,7 +116,6 @@ bool TaviroConfigurator::settle_unsaved_edits(bool forget_on_discard)
 void TaviroConfigurator::watch_unsaved_changes()
 {
     connect(ws->roster->document(), &RosterDocument::modified_changed, this, [this] { update_title(); });
-    connect(video_page_, &VideoSettingsPage::unsaved_edits_changed, this, [this] { update_title(); });
     root->installEventFilter(new CloseGuard(*this, this));
 }
 

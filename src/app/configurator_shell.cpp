@@ -104,10 +104,18 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
     if (start_up_deferred)
         load_reader_.start_read_ahead(ws->engine_folder_if_valid());
     load_settings();
-    if (start_up_deferred)
+    if (start_up_deferred) {
         load_reader_.give_inputs(ws->engine_folder_if_valid(), load_inputs());
+        // The tables fill when the reading ends; until then nothing that
+        // writes or launches from a half-read folder can be pressed.
+        ws->set_reading(!ws->engine_folder_if_valid().isEmpty());
+    }
+    connect(ws, &Workspace::reading_changed, this, [this] { show_reading_state(); });
     setup_style();
     build_ui();
+    // Only the page on show is built before the first paint.
+    if (!start_up_deferred)
+        build_other_pages();
     apply_language();
     watch_unsaved_changes();
     install_keyboard_shortcuts();
@@ -117,7 +125,7 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
         return;
     }
     root->installEventFilter(this);
-    // Should the window never be painted (started minimised), load anyway.
+    // Should the window never be painted (started minimised), go on anyway.
     QTimer::singleShot(1000, this, [this] { complete_start_up(); });
 }
 
@@ -133,19 +141,38 @@ bool TaviroConfigurator::eventFilter(QObject* watched, QEvent* event)
 
 void TaviroConfigurator::complete_start_up()
 {
-    if (start_up_complete)
+    if (start_up_begun)
         return;
-    start_up_complete = true;
-    if (start_up_deferred) {
-        // Load All fills the music list; without an engine folder it does not run.
-        if (ws->base_path.isEmpty())
-            versus_page->refresh_music_list(true);
+    start_up_begun = true;
+    build_other_pages();
+    // Load All fills the music list; without an engine folder it does not run.
+    if (start_up_deferred && ws->base_path.isEmpty())
+        versus_page->refresh_music_list(true);
+    finish_start_up();
+}
+
+void TaviroConfigurator::finish_start_up()
+{
+    // The window stays live while the engine folder is read on other threads.
+    const bool read_pending = ws->reading();
+    if (read_pending && !load_reader_.read_ahead_ready()) {
+        QTimer::singleShot(READING_POLL_MS, this, [this] { finish_start_up(); });
+        return;
     }
-    if (!ws->base_path.isEmpty())
+    // A Browse during the reading has read its own folder already.
+    if (read_pending || (!start_up_deferred && !ws->base_path.isEmpty()))
         load_all(true);
     screenpacks_page_->restore_screenpack_ui();
+    start_up_complete = true;
     // With the roster read, an unfinished tournament is offered to go on.
     tournament_page_->manager().offer_continue();
+}
+
+void TaviroConfigurator::show_reading_state()
+{
+    const bool reading = ws->reading();
+    top_bar->set_save_enabled(!reading, t(QStringLiteral("wait_for_reading")));
+    bottom_bar->set_reading(reading);
 }
 
 TaviroConfigurator::~TaviroConfigurator() = default;
@@ -199,10 +226,27 @@ void TaviroConfigurator::build_ui()
 
     versus_page = new QuickVersusPage(page_context(), content);
     pages_[QStringLiteral("Quick Versus")] = versus_page;
+    content_layout->addWidget(versus_page, 1);
     connect(versus_page, &QuickVersusPage::guide_requested, this, [this](const QString& title, const QString& body) { _guide(title, body); });
     // With a deferred start-up the music list is filled once, after the first paint.
     if (!start_up_deferred)
         versus_page->refresh_music_list(true);
+
+    bottom_bar = new BottomBar(central);
+    bottom_bar->set_exe_display(exe_display);
+    connect(bottom_bar, &BottomBar::browse_clicked, this, [this] { browse_executable(); });
+    connect(bottom_bar, &BottomBar::load_all_clicked, this, [this] { load_all(false); });
+    connect(bottom_bar, &BottomBar::language_chosen, this, [this](const QString& code) { choose_language(code); });
+    outer->addWidget(bottom_bar);
+    show_reading_state();
+
+    switch_tab(QStringLiteral("Quick Versus"));
+}
+
+void TaviroConfigurator::build_other_pages()
+{
+    if (characters_page_)
+        return;
     characters_page_ = new RosterPage(page_context(), RosterPageSetup::characters(), content);
     pages_[QStringLiteral("Characters")] = characters_page_;
     stages_page_ = new RosterPage(page_context(), RosterPageSetup::stages(), content);
@@ -222,21 +266,26 @@ void TaviroConfigurator::build_ui()
                                           start_up_deferred ? TournamentPage::Build::AfterFirstPaint : TournamentPage::Build::Now);
     pages_[QStringLiteral("Tournament")] = tournament_page_;
     tournament_page_->manager().set_state_file(tournament_state_path(program_folder));
+    auto* content_layout = static_cast<QVBoxLayout*>(content->layout());
     for (const QString& name : PAGE_NAMES) {
-        if (QWidget* page = pages_.at(name)) {
-            content_layout->addWidget(page, 1);
-            page->hide();
-        }
+        QWidget* page = pages_.at(name);
+        if (page == versus_page)
+            continue;
+        page->hide();
+        content_layout->addWidget(page, 1);
     }
-
-    bottom_bar = new BottomBar(central);
-    bottom_bar->set_exe_display(exe_display);
-    connect(bottom_bar, &BottomBar::browse_clicked, this, [this] { browse_executable(); });
-    connect(bottom_bar, &BottomBar::load_all_clicked, this, [this] { load_all(false); });
-    connect(bottom_bar, &BottomBar::language_chosen, this, [this](const QString& code) { choose_language(code); });
-    outer->addWidget(bottom_bar);
-
-    switch_tab(QStringLiteral("Quick Versus"));
+    connect(video_page_, &VideoSettingsPage::unsaved_edits_changed, this, [this] { update_title(); });
+    // Built after the language was applied: labelled now.
+    if (start_up_deferred) {
+        QEvent change(QEvent::LanguageChange);
+        for (QWidget* page : {static_cast<QWidget*>(characters_page_), static_cast<QWidget*>(stages_page_),
+                              static_cast<QWidget*>(screenpacks_page_), static_cast<QWidget*>(video_page_),
+                              static_cast<QWidget*>(tournament_page_)})
+            QCoreApplication::sendEvent(page, &change);
+    }
+    // The right data for the page on show (switch_tab may have asked early).
+    if (_current_tab != QLatin1String("Quick Versus"))
+        switch_tab(_current_tab);
 }
 
 void TaviroConfigurator::update_title()
@@ -248,18 +297,23 @@ void TaviroConfigurator::update_title()
 
 void TaviroConfigurator::switch_tab(const QString& name)
 {
+    if (name != QLatin1String("Quick Versus") && pages_.count(name) == 0 && PAGE_NAMES.contains(name))
+        build_other_pages();
     for (const auto& [page_name, page] : pages_)
         page->hide();
     if (QWidget* shown = page(name))
         shown->show();
     _current_tab = name;
+    // Pages built after the bottom bar (and the Tournament page's widgets,
+    // built on its first show) keep the bar last in the Tab order.
+    keep_last_in_tab_order(bottom_bar);
     update_title();
     top_bar->set_current_page(name);
     if (name == QLatin1String("Quick Versus") || name == QLatin1String("Tournament")) {
         refresh_character_dropdowns();
         versus_page->refresh_music_list(false);
     }
-    if (name == QLatin1String("ScreenPacks"))
+    if (name == QLatin1String("ScreenPacks") && screenpacks_page_)
         screenpacks_page_->restore_screenpack_ui();
 }
 
@@ -369,12 +423,14 @@ void TaviroConfigurator::load_all(bool silent)
         return;
     // The engine folder is listed once; the resolver and the screenpack
     // search answer from that listing.
+    build_other_pages();
     const std::unique_ptr<LoadAllResult> read = load_reader_.run(load_inputs());
     ws->roster->apply_load(*read);
     video_page_->read_engine_config();
     screenpacks_page_->auto_add_screenpacks(true, &read->tree);
     screenpacks_page_->restore_screenpack_ui();
     versus_page->refresh_music_list(true, &read->tree);
+    ws->set_reading(false);
     save_settings();
     if (!silent)
         dialogs.info(root, t(QStringLiteral("load_all")), t(QStringLiteral("loaded")));

@@ -126,7 +126,16 @@ protected:
 private:
     // Start-up (configurator_shell.cpp)
     void setup_style();
+    // The bars and the page on show at start (Quick Versus).
     void build_ui();
+    // The other five pages: right after the first paint with a deferred
+    // start-up (or when one is asked for earlier), else at once. Runs once.
+    void build_other_pages();
+    // Applies the start-up reading once it has ended (polled, so the window
+    // stays live), then the last start-up steps.
+    void finish_start_up();
+    // Save and Load All rest while the start-up reading runs.
+    void show_reading_state();
     void auto_detect_folder();
     // The last start-up steps: the silent Load All (with an engine folder) and
     // the screenpack view. Runs once.
@@ -162,6 +171,9 @@ private:
     Dialogs& dialogs;
     // Start-up work that waits for the first paint (see StartUpLoad).
     bool start_up_deferred = false;
+    bool start_up_begun = false;
+    // How often the window looks whether the start-up reading has ended.
+    static constexpr int READING_POLL_MS = 10;
     QString _current_tab;
     // What Load All reads, begun early at start-up.
     LoadAll load_reader_;

@@ -138,6 +138,12 @@ void TopBar::set_play_enabled(bool enabled, const QString& why)
     play_->setToolTip(enabled ? t(QStringLiteral("tip_play")) : why);
 }
 
+void TopBar::set_save_enabled(bool enabled, const QString& why)
+{
+    save_->setEnabled(enabled);
+    save_->setToolTip(enabled ? t(QStringLiteral("tip_save")) : why);
+}
+
 void TopBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
@@ -171,7 +177,7 @@ void TopBar::relabel()
         screenpack_->set_name(t(QStringLiteral("not_loaded")));
     engine_screenpack_->setText(t(QStringLiteral("sp_engine_motif"), {{QStringLiteral("path"), engine_screenpack_path_}}));
     play_->setToolTip(t(play_->isEnabled() ? QStringLiteral("tip_play") : QStringLiteral("engine_busy")));
-    save_->setToolTip(t(QStringLiteral("tip_save")));
+    save_->setToolTip(t(save_->isEnabled() ? QStringLiteral("tip_save") : QStringLiteral("wait_for_reading")));
     play_->setText(t(QStringLiteral("play")));
     save_->setText(t(QStringLiteral("save")));
     for (int i = 0; i < PAGE_NAMES.size(); ++i)

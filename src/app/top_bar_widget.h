@@ -39,6 +39,8 @@ public:
     void set_engine_screenpack(const QString& path);
     // Play rests while an engine runs, saying why in its tooltip.
     void set_play_enabled(bool enabled, const QString& why = {});
+    // Save rests while the engine folder is read at start-up.
+    void set_save_enabled(bool enabled, const QString& why = {});
 
 signals:
     void page_chosen(const QString& name);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QWindow>
+#include <memory>
 
 namespace taviro {
 
@@ -105,34 +106,68 @@ int shown_entry(const QComboBox* box)
 
 } // namespace
 
-void offer_entries_in_popup(QComboBox* box, Qt::MatchFlags filter)
+namespace {
+
+const char ENTRY_FILTER[] = "taviro_entry_filter";
+
+} // namespace
+
+QCompleter* entry_popup(QComboBox* box)
 {
-    QLineEdit* edit = box ? box->lineEdit() : nullptr;
-    if (!edit)
-        return;
-    if (auto* existing = box->findChild<QCompleter*>(QStringLiteral("entry_popup"), Qt::FindDirectChildrenOnly)) {
-        existing->setFilterMode(filter);
-        return;
-    }
-    // Without a completer of its own the box also stops matching the typed
-    // text to an entry of another letter case when editing ends.
-    edit->setCompleter(nullptr);
+    if (!box)
+        return nullptr;
+    if (auto* existing = box->findChild<QCompleter*>(QStringLiteral("entry_popup"), Qt::FindDirectChildrenOnly))
+        return existing;
+    const QVariant filter = box->property(ENTRY_FILTER);
+    QLineEdit* edit = box->lineEdit();
+    if (!filter.isValid() || !edit)
+        return nullptr;
     auto* completer = new QCompleter(box);
     completer->setObjectName(QStringLiteral("entry_popup"));
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
-    completer->setFilterMode(filter);
+    completer->setFilterMode(Qt::MatchFlags(filter.toInt()));
     completer->setModelSorting(QCompleter::UnsortedModel);
     completer->setMaxVisibleItems(15);
     if (auto* list = qobject_cast<QListView*>(completer->popup()))
         list->setUniformItemSizes(true); // thousands of characters
     auto* click_through = new ClickThroughPopup(completer->popup(), box);
+    click_through->setObjectName(QStringLiteral("click_through"));
     completer->setWidget(edit);
-    QObject::connect(edit, &QLineEdit::textEdited, completer, [box, completer, click_through](const QString& text) {
+    completer->setModel(box->model());
+    click_through->look_first();
+    QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), edit, [edit](const QString& entry) {
+        edit->setText(entry);
+        edit->setCursorPosition(entry.size());
+    });
+    return completer;
+}
+
+void offer_entries_in_popup(QComboBox* box, Qt::MatchFlags filter)
+{
+    QLineEdit* edit = box ? box->lineEdit() : nullptr;
+    if (!edit)
+        return;
+    const bool offered = box->property(ENTRY_FILTER).isValid();
+    box->setProperty(ENTRY_FILTER, int(filter));
+    if (auto* existing = box->findChild<QCompleter*>(QStringLiteral("entry_popup"), Qt::FindDirectChildrenOnly))
+        existing->setFilterMode(filter);
+    if (offered)
+        return;
+    // Without a completer of its own the box also stops matching the typed
+    // text to an entry of another letter case when editing ends.
+    edit->setCompleter(nullptr);
+    // The popup itself is made when it is first needed: a window full of
+    // boxes shows sooner.
+    QObject::connect(edit, &QLineEdit::textEdited, box, [box](const QString& text) {
+        QCompleter* completer = entry_popup(box);
+        if (!completer)
+            return;
         // The box's list may have been replaced since (a shared model, a refill).
         if (completer->model() != box->model()) {
             completer->setModel(box->model());
-            click_through->look_first();
+            if (QObject* click_through = completer->popup()->findChild<QObject*>(QStringLiteral("click_through")))
+                static_cast<ClickThroughPopup*>(click_through)->look_first();
         }
         completer->setCompletionColumn(box->modelColumn());
         if (text.isEmpty()) {
@@ -145,9 +180,23 @@ void offer_entries_in_popup(QComboBox* box, Qt::MatchFlags filter)
         else
             completer->popup()->hide();
     });
-    QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), edit, [edit](const QString& entry) {
-        edit->setText(entry);
-        edit->setCursorPosition(entry.size());
+}
+
+void on_popup_pick(QComboBox* box, QObject* context, const std::function<void()>& picked)
+{
+    if (!box || !box->lineEdit())
+        return;
+    if (auto* existing = box->findChild<QCompleter*>(QStringLiteral("entry_popup"), Qt::FindDirectChildrenOnly)) {
+        QObject::connect(existing, qOverload<const QString&>(&QCompleter::activated), context, picked);
+        return;
+    }
+    // Nothing can be picked before the popup exists: it is made on the
+    // first text typed, before this runs.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(box->lineEdit(), &QLineEdit::textEdited, context, [box, context, picked, once] {
+        QObject::disconnect(*once);
+        if (QCompleter* completer = entry_popup(box))
+            QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), context, picked);
     });
 }
 

@@ -4,8 +4,11 @@
 
 #include <QString>
 #include <Qt>
+#include <functional>
 
 class QComboBox;
+class QCompleter;
+class QObject;
 
 namespace taviro {
 
@@ -17,6 +20,14 @@ namespace taviro {
 // Call after the box is editable; a second call only changes how entries are
 // matched.
 void offer_entries_in_popup(QComboBox* box, Qt::MatchFlags filter = Qt::MatchStartsWith);
+
+// The completer behind that popup, made on first use (the first text typed,
+// or this call); null for a box that offers no popup.
+QCompleter* entry_popup(QComboBox* box);
+
+// Runs `picked` (while `context` lives) whenever an entry is picked from
+// that popup, made now or later.
+void on_popup_pick(QComboBox* box, QObject* context, const std::function<void()>& picked);
 
 // What the box stands for: when the text shown is one of its entries and
 // that entry carries a value (Qt::UserRole: the engine's own word, a path),

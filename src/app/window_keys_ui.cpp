@@ -64,4 +64,23 @@ QString focus_ring_rules()
         .arg(QLatin1String(FOCUS_RING));
 }
 
+void keep_last_in_tab_order(QWidget* block)
+{
+    // Only widgets that take the focus can be placed in the order.
+    QWidget* window = block->window();
+    QList<QWidget*> members;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        if ((w == block || block->isAncestorOf(w)) && w->focusPolicy() != Qt::NoFocus)
+            members << w;
+    QWidget* last = window->previousInFocusChain();
+    while (last != window && last->focusPolicy() == Qt::NoFocus)
+        last = last->previousInFocusChain();
+    if (members.isEmpty() || last == window || members.contains(last))
+        return;
+    for (QWidget* member : members) {
+        QWidget::setTabOrder(last, member);
+        last = member;
+    }
+}
+
 } // namespace taviro

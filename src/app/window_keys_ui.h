@@ -17,6 +17,11 @@ void close_on_escape(QWidget* window);
 // the program while `owner` lives (dialog buttons already do this themselves).
 void install_enter_presses_buttons(QObject* owner);
 
+// Moves `block` (and every widget in it) to the end of its window's Tab
+// order. Widgets built later join the order at its end; a bar that should
+// come after them is put back there.
+void keep_last_in_tab_order(QWidget* block);
+
 // Application style-sheet rules that draw the focus ring. Buttons take an
 // outline, which no widget's own sheet sets, so it shows whatever their own
 // colours; fields and lists take a border.

@@ -30,4 +30,12 @@ QString Workspace::resolve_char_path(const QString& display_name) const
     return char_launch_map.value(display_name, display_name);
 }
 
+void Workspace::set_reading(bool reading)
+{
+    if (reading == reading_)
+        return;
+    reading_ = reading;
+    emit reading_changed(reading);
+}
+
 } // namespace taviro

@@ -63,6 +63,12 @@ public:
     // The engine path for a name offered in a character box.
     QString resolve_char_path(const QString& display_name) const;
 
+    // True while the start-up reading of the engine folder runs: the tables
+    // and choices are not filled yet, so Save, Load All, START, Preview,
+    // Fight and roster edits rest until it ends.
+    bool reading() const { return reading_; }
+    void set_reading(bool reading);
+
 signals:
     // A page changed something the settings file keeps.
     void settings_changed();
@@ -73,6 +79,11 @@ signals:
     void choices_changed();
     // A page offers Browse for the engine executable (it is missing).
     void browse_requested();
+    // The start-up reading began or ended.
+    void reading_changed(bool reading);
+
+private:
+    bool reading_ = false;
 };
 
 } // namespace taviro

@@ -166,7 +166,7 @@ QComboBox* RosterEditDialog::add_stage_box(QGridLayout* grid, int row, const QSt
     box->setEditText(text);
     // A picked stage shows what the roster line will hold: its path, or "random".
     connect(box, &QComboBox::activated, this, [box](int index) { box->setEditText(box->itemData(index, Qt::UserRole).toString()); });
-    if (auto* completer = box->findChild<QCompleter*>(QStringLiteral("entry_popup"), Qt::FindDirectChildrenOnly))
+    if (QCompleter* completer = entry_popup(box))
         connect(completer, qOverload<const QString&>(&QCompleter::activated), this, [box] { box->setEditText(chosen_value(box)); });
     labels_.push_back({label, box, QStringLiteral("stage")});
     label->setBuddy(box);

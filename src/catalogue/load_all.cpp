@@ -1,10 +1,26 @@
 #include "load_all.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <system_error>
 
 namespace taviro {
+
+namespace {
+
+std::function<void()>& read_ahead_gate()
+{
+    static std::function<void()> gate;
+    return gate;
+}
+
+} // namespace
+
+void set_read_ahead_gate(std::function<void()> gate)
+{
+    read_ahead_gate() = std::move(gate);
+}
 
 LoadAllResult::LoadAllResult(LoadPrefetch read_result)
     : read(std::move(read_result))
@@ -22,7 +38,10 @@ void LoadAll::start_read_ahead(const QString& engine_folder)
     try {
         // One core is left to the window, which is being built meanwhile.
         const int threads = std::max(1, TreeListing::threads_per_core() - 1);
-        read_ahead_ = std::async(std::launch::async, [engine_folder, threads, inputs = inputs_.get_future().share()] {
+        read_ahead_ = std::async(std::launch::async, [engine_folder, threads, inputs = inputs_.get_future().share(),
+                                                      gate = read_ahead_gate()] {
+            if (gate)
+                gate();
             return prefetch_load(engine_folder, inputs, threads);
         });
     } catch (const std::system_error&) {
@@ -46,6 +65,11 @@ void LoadAll::give_inputs(const QString& engine_folder, const LoadPrefetchInputs
         read_ahead_ = std::async(std::launch::async, [inputs] { return prefetch_load(inputs); });
     } catch (const std::system_error&) {
     }
+}
+
+bool LoadAll::read_ahead_ready() const
+{
+    return !read_ahead_.valid() || read_ahead_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 std::unique_ptr<LoadAllResult> LoadAll::run(const LoadPrefetchInputs& inputs)

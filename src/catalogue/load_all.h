@@ -10,6 +10,7 @@
 #include "common/tree_listing.h"
 
 #include <QString>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -29,6 +30,11 @@ struct LoadAllResult {
     RosterResolver resolver;
 };
 
+// Holds every read-ahead begun from now on back until `gate` returns: it is
+// called on the reading thread before the folder is listed. Tests use it to
+// see the window while a slow engine folder is read. Empty: none.
+void set_read_ahead_gate(std::function<void()> gate);
+
 class LoadAll {
 public:
     LoadAll() = default;
@@ -42,6 +48,8 @@ public:
     // `engine_folder` (empty: none valid) is another folder than the
     // read-ahead's, the reading starts again there.
     void give_inputs(const QString& engine_folder, const LoadPrefetchInputs& inputs);
+    // True unless a read-ahead is still reading (run() would wait for it).
+    bool read_ahead_ready() const;
     // Reads for `inputs`: takes the read-ahead when it read the same folder
     // with the same code page, else reads now.
     std::unique_ptr<LoadAllResult> run(const LoadPrefetchInputs& inputs);

@@ -171,6 +171,9 @@ RosterPage::RosterPage(const PageContext& context, const RosterPageSetup& setup,
 {
     build();
     relabel();
+    // The tables fill when the start-up reading ends; nothing is edited before.
+    setEnabled(!context_.workspace.reading());
+    connect(&context_.workspace, &Workspace::reading_changed, this, [this](bool reading) { setEnabled(!reading); });
 }
 
 RosterTableModel* RosterPage::model() const

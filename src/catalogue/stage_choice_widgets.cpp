@@ -1,5 +1,6 @@
 #include "catalogue/stage_choice_widgets.h"
 
+#include "app/typed_text_widgets.h"
 #include "catalogue/stage_choice.h"
 
 #include <QAbstractItemView>
@@ -54,7 +55,7 @@ void elide_stage_paths(QComboBox* box)
 {
     auto* delegate = new StageEntryDelegate(box);
     box->view()->setItemDelegate(delegate);
-    if (auto* completer = box->findChild<QCompleter*>(QStringLiteral("entry_popup"), Qt::FindDirectChildrenOnly))
+    if (QCompleter* completer = entry_popup(box))
         completer->popup()->setItemDelegate(delegate);
 }
 

@@ -368,6 +368,9 @@ const TextList& english_texts()
         // Install… button tooltips
         {"tip_char_install", "Installs characters from a zip, 7z, rar or tar archive: shows a plan first, then adds the new rows as unsaved edits."},
         {"tip_stage_install", "Installs stages from a zip, 7z, rar or tar archive: shows a plan first, then adds the new rows as unsaved edits."},
+        // Start-up reading.
+        {"reading_engine_folder", "Reading the engine folder…"},
+        {"wait_for_reading", "Available once the engine folder has been read."},
     };
     return texts;
 }

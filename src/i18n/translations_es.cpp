@@ -365,6 +365,9 @@ TextList overlay_es()
         // Install… button tooltips
         {"tip_char_install", "Instala personajes desde un archivo zip, 7z, rar o tar: primero muestra un plan y luego añade las filas nuevas como cambios sin guardar."},
         {"tip_stage_install", "Instala escenarios desde un archivo zip, 7z, rar o tar: primero muestra un plan y luego añade las filas nuevas como cambios sin guardar."},
+        // Start-up reading.
+        {"reading_engine_folder", "Leyendo la carpeta del motor…"},
+        {"wait_for_reading", "Disponible cuando termine la lectura de la carpeta del motor."},
     };
 }
 

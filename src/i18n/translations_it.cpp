@@ -365,6 +365,9 @@ TextList overlay_it()
         // Install… button tooltips
         {"tip_char_install", "Installa personaggi da un archivio zip, 7z, rar o tar: prima mostra un piano, poi aggiunge le nuove righe come modifiche non salvate."},
         {"tip_stage_install", "Installa scenari da un archivio zip, 7z, rar o tar: prima mostra un piano, poi aggiunge le nuove righe come modifiche non salvate."},
+        // Start-up reading.
+        {"reading_engine_folder", "Lettura della cartella del motore…"},
+        {"wait_for_reading", "Disponibile al termine della lettura della cartella del motore."},
     };
 }
 

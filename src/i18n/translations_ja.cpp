@@ -362,6 +362,9 @@ TextList overlay_ja()
         // Install… button tooltips
         {"tip_char_install", "zip・7z・rar・tar アーカイブからキャラクターをインストールします。先に計画を表示し、新しい行を未保存の変更として追加します。"},
         {"tip_stage_install", "zip・7z・rar・tar アーカイブからステージをインストールします。先に計画を表示し、新しい行を未保存の変更として追加します。"},
+        // Start-up reading.
+        {"reading_engine_folder", "エンジンのフォルダーを読み込み中…"},
+        {"wait_for_reading", "エンジンのフォルダーの読み込みが終わると使えます。"},
     };
 }
 

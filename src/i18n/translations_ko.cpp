@@ -362,6 +362,9 @@ TextList overlay_ko()
         // Install… button tooltips
         {"tip_char_install", "zip, 7z, rar, tar 압축 파일에서 캐릭터를 설치합니다. 먼저 계획을 보여 주고, 새 행을 저장하지 않은 변경으로 추가합니다."},
         {"tip_stage_install", "zip, 7z, rar, tar 압축 파일에서 스테이지를 설치합니다. 먼저 계획을 보여 주고, 새 행을 저장하지 않은 변경으로 추가합니다."},
+        // Start-up reading.
+        {"reading_engine_folder", "엔진 폴더를 읽는 중…"},
+        {"wait_for_reading", "엔진 폴더를 다 읽으면 사용할 수 있습니다."},
     };
 }
 

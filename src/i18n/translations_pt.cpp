@@ -365,6 +365,9 @@ TextList overlay_pt()
         // Install… button tooltips
         {"tip_char_install", "Instala personagens a partir de um arquivo zip, 7z, rar ou tar: mostra primeiro um plano e depois adiciona as novas linhas como alterações por guardar."},
         {"tip_stage_install", "Instala cenários a partir de um arquivo zip, 7z, rar ou tar: mostra primeiro um plano e depois adiciona as novas linhas como alterações por guardar."},
+        // Start-up reading.
+        {"reading_engine_folder", "A ler a pasta do motor…"},
+        {"wait_for_reading", "Disponível quando a leitura da pasta do motor terminar."},
     };
 }
 

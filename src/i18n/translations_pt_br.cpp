@@ -365,6 +365,9 @@ TextList overlay_pt_br()
         // Install… button tooltips
         {"tip_char_install", "Instala personagens de um arquivo zip, 7z, rar ou tar: mostra um plano antes e depois adiciona as novas linhas como alterações não salvas."},
         {"tip_stage_install", "Instala cenários de um arquivo zip, 7z, rar ou tar: mostra um plano antes e depois adiciona as novas linhas como alterações não salvas."},
+        // Start-up reading.
+        {"reading_engine_folder", "Lendo a pasta do motor…"},
+        {"wait_for_reading", "Disponível quando a leitura da pasta do motor terminar."},
     };
 }
 

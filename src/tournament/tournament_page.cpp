@@ -95,6 +95,7 @@ TournamentPage::TournamentPage(const PageContext& context, std::function<QString
     connect(manager_.get(), &TournamentManager::tournament_reset, this, [this] { on_tournament_reset(); });
     connect(manager_.get(), &TournamentManager::tournament_loaded, this, [this] { on_tournament_loaded(); });
     connect(&context_.launcher, &EngineLauncher::running_changed, this, [this] { update_fight_button(); });
+    connect(&context_.workspace, &Workspace::reading_changed, this, [this] { update_fight_button(); });
 
     if (build_time == Build::Now || window() == this) {
         ensure_built();
@@ -416,8 +417,9 @@ void TournamentPage::update_fight_button()
     if (!fight_)
         return;
     const bool busy = context_.launcher.running();
-    fight_->setEnabled(!busy);
-    fight_->setToolTip(t(busy ? QStringLiteral("engine_busy") : QStringLiteral("tip_fight")));
+    const bool reading = context_.workspace.reading();
+    fight_->setEnabled(!busy && !reading);
+    fight_->setToolTip(t(busy ? QStringLiteral("engine_busy") : reading ? QStringLiteral("wait_for_reading") : QStringLiteral("tip_fight")));
 }
 
 void TournamentPage::update_slot_visibility()

@@ -200,8 +200,7 @@ PlayerSlot::PlayerSlot(int player, bool optional, const QString& background, QSt
         };
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, chosen);
         connect(combo, &QComboBox::activated, this, chosen);
-        if (auto* popup = combo->findChild<QCompleter*>(QStringLiteral("entry_popup"), Qt::FindDirectChildrenOnly))
-            connect(popup, qOverload<const QString&>(&QCompleter::activated), this, chosen);
+        on_popup_pick(combo, this, chosen);
     }
 }
 

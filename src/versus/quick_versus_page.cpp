@@ -292,6 +292,7 @@ void QuickVersusPage::connect_controls()
     connect(btn_taviro_net_, &QPushButton::clicked, this,
             [this] { emit guide_requested(t(QStringLiteral("taviro_netplay_guide")), guide_text(QStringLiteral("taviro"))); });
     connect(&context_.launcher, &EngineLauncher::running_changed, this, [this] { show_engine_state(); });
+    connect(&context_.workspace, &Workspace::reading_changed, this, [this] { show_engine_state(); });
     connect(&context_.workspace, &Workspace::choices_changed, this, [this] { refresh_stage_choices(); });
 }
 
@@ -405,12 +406,14 @@ void QuickVersusPage::show_engine_state()
     if (running && space > 0)
         text[space] = QLatin1Char('\n');
     btn_start_->setText(text);
-    const QString why = running ? t(QStringLiteral("engine_busy")) : QString();
+    // Nothing starts from a half-read engine folder either.
+    const bool reading = context_.workspace.reading();
+    const QString why = running ? t(QStringLiteral("engine_busy")) : reading ? t(QStringLiteral("wait_for_reading")) : QString();
     for (QPushButton* button : {btn_start_, btn_preview_}) {
-        button->setEnabled(!running);
+        button->setEnabled(!running && !reading);
         button->setToolTip(why);
     }
-    btn_preview_->setToolTip(running ? why : t(QStringLiteral("tip_preview_stage")));
+    btn_preview_->setToolTip(!why.isEmpty() ? why : t(QStringLiteral("tip_preview_stage")));
 }
 
 QString QuickVersusPage::diff_var() const { return diff_spin_->text(); }

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -58,20 +59,44 @@ QPushButton* flat_button(QWidget* parent, const QString& name, const char* backg
     return button;
 }
 
+namespace {
+
+// A box whose list window is made when it first opens: a page of many
+// boxes shows sooner. (setEditable and view() would make it at once.)
+class ListOnDemandComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        if (!list_ready_) {
+            list_ready_ = true;
+            if (auto* list = qobject_cast<QListView*>(view()))
+                list->setUniformItemSizes(true); // thousands of characters
+            if (isEditable())
+                view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    bool list_ready_ = false;
+};
+
+} // namespace
+
 QComboBox* combo_box(QWidget* parent, const QString& name, bool editable, int chars, const QStringList& items)
 {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new ListOnDemandComboBox(parent);
     combo->setObjectName(name);
-    combo->setEditable(editable);
     if (editable) {
+        combo->setLineEdit(new QLineEdit(combo));
         combo->setInsertPolicy(QComboBox::NoInsert);
         offer_entries_in_popup(combo);
     }
     combo->addItems(items);
     combo->setMinimumContentsLength(chars);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    if (auto* view = qobject_cast<QListView*>(combo->view()))
-        view->setUniformItemSizes(true);
     return combo;
 }
 

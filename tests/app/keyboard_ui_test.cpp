@@ -217,6 +217,36 @@ private slots:
         QCOMPARE(app.current_tab(), QString("Quick Versus"));
         QVERIFY(f.window->windowTitle().endsWith("[Quick Versus]"));
     }
+
+    void tab_goes_from_the_top_bar_through_the_page_to_the_bottom_bar()
+    {
+        // Pages built after the first paint (and the Tournament page's
+        // widgets, built on its first show) still come before the bottom bar.
+        AppFixture f({.load = taviro::StartUpLoad::AfterFirstPaint});
+        write_engine(f.engine_dir);
+        auto& app = f.start();
+        f.window->show();
+        QTRY_VERIFY(app.start_up_complete);
+        for (const QString page : {"Characters", "Tournament", "Quick Versus"}) {
+            app.switch_tab(page);
+            QList<QWidget*> chain;
+            for (QWidget* w = f.window->nextInFocusChain(); w != f.window.get(); w = w->nextInFocusChain())
+                chain << w;
+            const qsizetype save = chain.indexOf(f.find<QWidget>("btn_save"));
+            const qsizetype browse = chain.indexOf(f.find<QWidget>("btn_browse"));
+            QWidget* shown = app.page(page);
+            qsizetype first = -1;
+            qsizetype last = -1;
+            for (qsizetype i = 0; i < chain.size(); ++i) {
+                if (shown->isAncestorOf(chain[i]) && chain[i]->focusPolicy() != Qt::NoFocus) {
+                    first = first < 0 ? i : first;
+                    last = i;
+                }
+            }
+            QVERIFY2(first >= 0, qPrintable(page));
+            QVERIFY2(save < first && last < browse, qPrintable(page));
+        }
+    }
 };
 
 TAVIRO_TEST(KeyboardTest)

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "app/settings_file.h"
+#include "catalogue/load_all.h"
 
 #include "common/text_codec.h"
 #include "i18n/languages.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <future>
 
 using namespace taviro_test;
 
@@ -260,7 +262,10 @@ private slots:
         auto& b = later.start();
         QVERIFY(!b.start_up_complete);
         QCOMPARE(b.ws->roster->char_model()->rowCount(), 0);
-        QCOMPARE(participant_rows(later), 0);
+        // Only the page on show is built before the first paint.
+        QVERIFY(later.window->findChild<QWidget*>("page_QuickVersus"));
+        for (const char* page : {"page_Characters", "page_Stages", "page_ScreenPacks", "page_Config", "page_Tournament"})
+            QVERIFY2(!later.window->findChild<QWidget*>(page), page);
         later.window->show();
         QTRY_VERIFY(b.start_up_complete);
         QCOMPARE(b.ws->roster->char_model()->rows(), a.ws->roster->char_model()->rows());
@@ -278,6 +283,54 @@ private slots:
         };
         QCOMPARE(items(later.find<QComboBox>("music_combo")), items(now.find<QComboBox>("music_combo")));
         QVERIFY(later.dialogs.boxes.empty());
+    }
+
+    void a_slow_folder_fills_the_tables_after_the_window_shows()
+    {
+        // The listing is held back until the test lets it go: the window is
+        // painted and live meanwhile, says it is reading, and nothing that
+        // writes or launches can be pressed.
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        taviro::set_read_ahead_gate([released] { released.wait(); });
+        struct Ungate {
+            ~Ungate() { taviro::set_read_ahead_gate({}); }
+        } ungate;
+        AppFixture f({.load = taviro::StartUpLoad::AfterFirstPaint});
+        f.engine_dir.write("data/select.def", "[Characters]\nkfm\n\n[ExtraStages]\nstages/s.def\n");
+        f.engine_dir.write("chars/kfm/kfm.def", "[Info]\nname = \"Kung Fu Man\"\n");
+        f.engine_dir.write("stages/s.def", "[Info]\nname = \"Stage S\"\n");
+        auto& app = f.start();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        // Every page is built after the first paint, while the folder is still held back.
+        QTRY_VERIFY(f.window->findChild<QWidget*>("page_Characters"));
+        QTest::qWait(50);
+        QVERIFY(app.ws->reading());
+        QVERIFY(!app.start_up_complete);
+        QCOMPARE(app.ws->roster->char_model()->rowCount(), 0);
+        QVERIFY(f.find<QLabel>("reading_notice")->isVisible());
+        for (const char* button : {"btn_save", "btn_load_all", "btn_start", "btn_preview"})
+            QVERIFY2(!f.find<QPushButton>(button)->isEnabled(), button);
+        QVERIFY(!f.find<QWidget>("page_Characters")->isEnabled());
+        // Ctrl+S does not write from the half-read folder either.
+        QVERIFY(!app.save_all());
+        QVERIFY(f.dialogs.boxes.empty());
+        // The window still answers: switching pages works while reading.
+        f.find<QPushButton>("nav_Characters")->click();
+        QCOMPARE(app.current_tab(), QString("Characters"));
+
+        release.set_value();
+        QTRY_VERIFY(app.start_up_complete);
+        QVERIFY(!app.ws->reading());
+        QCOMPARE(app.ws->roster->char_model()->rowCount(), 1);
+        QCOMPARE(app.ws->roster->char_model()->row(0).first(), QString("Kung Fu Man"));
+        QCOMPARE(app.ws->roster->stage_model()->rowCount(), 1);
+        QVERIFY(!f.find<QLabel>("reading_notice")->isVisible());
+        for (const char* button : {"btn_save", "btn_load_all", "btn_start", "btn_preview"})
+            QVERIFY2(f.find<QPushButton>(button)->isEnabled(), button);
+        QVERIFY(f.find<QWidget>("page_Characters")->isEnabled());
+        QVERIFY(f.dialogs.boxes.empty());
     }
 
     void start_up_reads_the_folder_its_settings_name_data()

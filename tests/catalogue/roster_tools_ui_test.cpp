@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include "app/typed_text_widgets.h"
+
 #include "catalogue/roster_page.h"
 
 #include "catalogue/roster_table_model.h"
@@ -360,7 +362,7 @@ private slots:
                 boxes << box;
         QCOMPARE(boxes.size(), 28);
         for (QComboBox* box : boxes) {
-            auto* completer = box->findChild<QCompleter*>("entry_popup");
+            QCompleter* completer = taviro::entry_popup(box);
             QVERIFY(completer);
             QCOMPARE(completer->filterMode(), Qt::MatchContains);
             QCOMPARE(completer->caseSensitivity(), Qt::CaseInsensitive);

@@ -4,6 +4,8 @@
 // stage entries stay readable.
 #include "app_fixture.h"
 
+#include "app/typed_text_widgets.h"
+
 #include "catalogue/stage_choice_widgets.h"
 #include "i18n/translations.h"
 #include "versus/player_slot_widget.h"
@@ -188,7 +190,7 @@ private slots:
         auto* delegate = qobject_cast<taviro::StageEntryDelegate*>(view->itemDelegate());
         QVERIFY(delegate);
         // The typing popup shortens the same way.
-        QCOMPARE(stage->findChild<QCompleter*>("entry_popup")->popup()->itemDelegate(), delegate);
+        QCOMPARE(taviro::entry_popup(stage)->popup()->itemDelegate(), delegate);
 
         const QString name_part = QStringLiteral("Eternal Night Arena  |  ");
         const QString entry = name_part + LONG_STAGE;
