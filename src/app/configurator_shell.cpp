@@ -23,6 +23,9 @@
 #include "tournament/tournament_file.h"
 #include "tournament/tournament_manager.h"
 #include "tournament/tournament_page.h"
+#ifdef TAVIRO_HAVE_ARCHIVE
+#include "archive/archive_install_ui.h"
+#endif
 
 #include <QApplication>
 #include <QComboBox>
@@ -235,6 +238,11 @@ void TaviroConfigurator::build_ui()
     connect(bottom_bar, &BottomBar::load_all_clicked, this, [this] { load_all(false); });
     connect(bottom_bar, &BottomBar::language_chosen, this, [this](const QString& code) { choose_language(code); });
     outer->addWidget(bottom_bar);
+#ifdef TAVIRO_HAVE_ARCHIVE
+    // An archive or a folder dropped anywhere on the window is installed the
+    // way Install… installs it.
+    attach_window_drop(page_context(), root);
+#endif
 
     switch_tab(QStringLiteral("Quick Versus"));
 }

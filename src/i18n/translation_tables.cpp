@@ -368,6 +368,15 @@ const TextList& english_texts()
         // Install… button tooltips
         {"tip_char_install", "Installs characters from a zip, 7z, rar or tar archive: shows a plan first, then adds the new rows as unsaved edits."},
         {"tip_stage_install", "Installs stages from a zip, 7z, rar or tar archive: shows a plan first, then adds the new rows as unsaved edits."},
+        // Installing from a dropped folder
+        {"folder_install_title", "Install from a folder"},
+        {"folder_refused_heading", "Left out of the folder:"},
+        {"folder_unreadable", "The folder {name} cannot be read."},
+        {"folder_too_many", "The folder holds more than {count} entries; it is not installed."},
+        {"folder_too_large", "The folder holds more than {size} MB; it is not installed."},
+        {"folder_nothing", "The folder holds no character or stage definition file."},
+        {"folder_changed", "The folder changed while it was being installed; nothing was installed."},
+        {"folder_holds_engine", "{name} is the engine folder or holds it; choose the folder of a character or a stage."},
     };
     return texts;
 }

@@ -365,6 +365,15 @@ TextList overlay_es()
         // Install… button tooltips
         {"tip_char_install", "Instala personajes desde un archivo zip, 7z, rar o tar: primero muestra un plan y luego añade las filas nuevas como cambios sin guardar."},
         {"tip_stage_install", "Instala escenarios desde un archivo zip, 7z, rar o tar: primero muestra un plan y luego añade las filas nuevas como cambios sin guardar."},
+        // Installing from a dropped folder
+        {"folder_install_title", "Instalar desde una carpeta"},
+        {"folder_refused_heading", "Se deja fuera de la carpeta:"},
+        {"folder_unreadable", "No se puede leer la carpeta {name}."},
+        {"folder_too_many", "La carpeta contiene más de {count} entradas; no se instala."},
+        {"folder_too_large", "La carpeta ocupa más de {size} MB; no se instala."},
+        {"folder_nothing", "La carpeta no contiene ningún archivo de definición de personaje ni de escenario."},
+        {"folder_changed", "La carpeta cambió durante la instalación; no se instaló nada."},
+        {"folder_holds_engine", "{name} es la carpeta del motor o la contiene; elige la carpeta de un personaje o de un escenario."},
     };
 }
 

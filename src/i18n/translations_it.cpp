@@ -365,6 +365,15 @@ TextList overlay_it()
         // Install… button tooltips
         {"tip_char_install", "Installa personaggi da un archivio zip, 7z, rar o tar: prima mostra un piano, poi aggiunge le nuove righe come modifiche non salvate."},
         {"tip_stage_install", "Installa scenari da un archivio zip, 7z, rar o tar: prima mostra un piano, poi aggiunge le nuove righe come modifiche non salvate."},
+        // Installing from a dropped folder
+        {"folder_install_title", "Installa da una cartella"},
+        {"folder_refused_heading", "Escluso dalla cartella:"},
+        {"folder_unreadable", "Impossibile leggere la cartella {name}."},
+        {"folder_too_many", "La cartella contiene più di {count} voci; non viene installata."},
+        {"folder_too_large", "La cartella supera i {size} MB; non viene installata."},
+        {"folder_nothing", "La cartella non contiene alcun file di definizione di personaggio o di scenario."},
+        {"folder_changed", "La cartella è cambiata durante l'installazione; non è stato installato nulla."},
+        {"folder_holds_engine", "{name} è la cartella del motore o la contiene; scegli la cartella di un personaggio o di uno scenario."},
     };
 }
 

@@ -362,6 +362,15 @@ TextList overlay_ja()
         // Install… button tooltips
         {"tip_char_install", "zip・7z・rar・tar アーカイブからキャラクターをインストールします。先に計画を表示し、新しい行を未保存の変更として追加します。"},
         {"tip_stage_install", "zip・7z・rar・tar アーカイブからステージをインストールします。先に計画を表示し、新しい行を未保存の変更として追加します。"},
+        // Installing from a dropped folder
+        {"folder_install_title", "フォルダーからインストール"},
+        {"folder_refused_heading", "フォルダーから除外したもの:"},
+        {"folder_unreadable", "フォルダー {name} を読み込めません。"},
+        {"folder_too_many", "フォルダーの項目が {count} 個を超えているため、インストールしません。"},
+        {"folder_too_large", "フォルダーのサイズが {size} MB を超えるため、インストールしません。"},
+        {"folder_nothing", "フォルダーにキャラクターやステージの定義ファイルがありません。"},
+        {"folder_changed", "インストール中にフォルダーが変更されました。何もインストールしていません。"},
+        {"folder_holds_engine", "{name} はエンジンのフォルダーか、それを含むフォルダーです。キャラクターかステージのフォルダーを選んでください。"},
     };
 }
 

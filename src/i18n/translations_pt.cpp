@@ -365,6 +365,15 @@ TextList overlay_pt()
         // Install… button tooltips
         {"tip_char_install", "Instala personagens a partir de um arquivo zip, 7z, rar ou tar: mostra primeiro um plano e depois adiciona as novas linhas como alterações por guardar."},
         {"tip_stage_install", "Instala cenários a partir de um arquivo zip, 7z, rar ou tar: mostra primeiro um plano e depois adiciona as novas linhas como alterações por guardar."},
+        // Installing from a dropped folder
+        {"folder_install_title", "Instalar a partir de uma pasta"},
+        {"folder_refused_heading", "Deixado de fora da pasta:"},
+        {"folder_unreadable", "Não é possível ler a pasta {name}."},
+        {"folder_too_many", "A pasta contém mais de {count} entradas; não é instalada."},
+        {"folder_too_large", "A pasta ocupa mais de {size} MB; não é instalada."},
+        {"folder_nothing", "A pasta não contém nenhum ficheiro de definição de personagem nem de cenário."},
+        {"folder_changed", "A pasta mudou durante a instalação; nada foi instalado."},
+        {"folder_holds_engine", "{name} é a pasta do motor ou contém-na; escolha a pasta de uma personagem ou de um cenário."},
     };
 }
 
