@@ -23,6 +23,9 @@
 #include "tournament/tournament_file.h"
 #include "tournament/tournament_manager.h"
 #include "tournament/tournament_page.h"
+#ifdef TAVIRO_HAVE_ARCHIVE
+#include "archive/archive_install_ui.h"
+#endif
 
 #include <QApplication>
 #include <QComboBox>
@@ -239,6 +242,11 @@ void TaviroConfigurator::build_ui()
     connect(bottom_bar, &BottomBar::language_chosen, this, [this](const QString& code) { choose_language(code); });
     outer->addWidget(bottom_bar);
     show_reading_state();
+#ifdef TAVIRO_HAVE_ARCHIVE
+    // An archive or a folder dropped anywhere on the window is installed the
+    // way Install… installs it.
+    attach_window_drop(page_context(), root);
+#endif
 
     switch_tab(QStringLiteral("Quick Versus"));
 }
@@ -286,6 +294,7 @@ void TaviroConfigurator::build_other_pages()
     // The right data for the page on show (switch_tab may have asked early).
     if (_current_tab != QLatin1String("Quick Versus"))
         switch_tab(_current_tab);
+
 }
 
 void TaviroConfigurator::update_title()

@@ -1,6 +1,7 @@
 #include "archive/archive_install.h"
 
 #include "archive/archive_stream.h"
+#include "archive/folder_listing.h"
 #include "i18n/translations.h"
 
 #include <QDir>
@@ -87,7 +88,130 @@ bool chosen_files(const InstallPlan& plan, QHash<int, PlannedFile>& files, qint6
     return true;
 }
 
-InstallResult install(ArchiveStream& stream, const InstallPlan& plan, const QString& engine_folder, const InstallProgress& progress)
+// Where the chosen files come from: unpacks or copies each into the
+// temporary folder; false (with the error or cancel in `result`) to stop.
+using Stager = std::function<bool(const QHash<int, PlannedFile>& files, const QString& stage_root, qint64 total,
+                                  const InstallProgress& progress, InstallResult& result)>;
+
+// Copies `from` into the temporary folder as `f`'s target, checking that
+// exactly the size listed arrives; `changed` is the message when not.
+bool stage_file(const std::function<long long(char*, size_t)>& read, const PlannedFile& f, const QString& stage_root, qint64& done,
+                qint64 total, const InstallProgress& progress, const QString& changed, InstallResult& result)
+{
+    const QString path = stage_root + QLatin1Char('/') + f.target;
+    auto write_failed = [&](const QString& reason) {
+        result.error = t(QStringLiteral("archive_write_failed"), {{QStringLiteral("path"), f.target}, {QStringLiteral("reason"), reason}});
+        return false;
+    };
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return write_failed(QString());
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return write_failed(out.errorString());
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    qint64 size = 0;
+    for (;;) {
+        const long long got = read(buffer.data(), size_t(buffer.size()));
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        size += got;
+        // More than the listing counted: not what the plan was made from.
+        if (size > f.size) {
+            result.error = changed;
+            return false;
+        }
+        if (out.write(buffer.constData(), got) != got)
+            return write_failed(out.errorString());
+        done += got;
+        if (progress && !progress(done, total)) {
+            result.cancelled = true;
+            return false;
+        }
+    }
+    if (size != f.size) {
+        result.error = changed;
+        return false;
+    }
+    return out.commit() || write_failed(out.errorString());
+}
+
+Stager from_archive(ArchiveStream& stream)
+{
+    return [&stream](const QHash<int, PlannedFile>& files, const QString& stage_root, qint64 total, const InstallProgress& progress,
+                     InstallResult& result) {
+        if (!stream.open_error().isEmpty()) {
+            result.error = stream.open_error();
+            return false;
+        }
+        const QString changed = t(QStringLiteral("archive_changed"));
+        qint64 done = 0;
+        int written = 0;
+        for (int index = 0; written < files.size(); ++index) {
+            const ArchiveStream::Next n = stream.next();
+            if (n != ArchiveStream::Next::Entry) {
+                result.error = n == ArchiveStream::Next::End ? changed : stream.failure();
+                return false;
+            }
+            const auto it = files.constFind(index);
+            if (it == files.constEnd())
+                continue;
+            if (archive_entry_filetype(stream.entry()) != AE_IFREG && archive_entry_filetype(stream.entry()) != 0) {
+                result.error = changed;
+                return false;
+            }
+            auto read = [&](char* buffer, size_t size) {
+                const long long got = stream.read(buffer, size);
+                if (got < 0)
+                    result.error = stream.failure();
+                return got;
+            };
+            if (!stage_file(read, *it, stage_root, done, total, progress, changed, result))
+                return false;
+            ++written;
+        }
+        return true;
+    };
+}
+
+Stager from_folder(const QString& folder)
+{
+    return [folder](const QHash<int, PlannedFile>& files, const QString& stage_root, qint64 total, const InstallProgress& progress,
+                    InstallResult& result) {
+        // The listing named each file from the folder's parent.
+        const QFileInfo root(QDir::cleanPath(folder));
+        const QString parent = root.absolutePath();
+        const QString changed = t(QStringLiteral("folder_changed"));
+        qint64 done = 0;
+        for (const PlannedFile& f : files) {
+            const QString path = parent + QLatin1Char('/') + f.source;
+            const QFileInfo info(path);
+            // A file that became a link, or one reached through a folder
+            // that did, is not what the plan was made from.
+            if (info.isSymLink() || info.isJunction() || !info.isFile() || !folder_holds(root.absoluteFilePath(), path)) {
+                result.error = changed;
+                return false;
+            }
+            QFile in(path);
+            if (!in.open(QIODevice::ReadOnly)) {
+                result.error = changed;
+                return false;
+            }
+            auto read = [&](char* buffer, size_t size) {
+                const long long got = in.read(buffer, qint64(size));
+                if (got < 0)
+                    result.error = changed;
+                return got;
+            };
+            if (!stage_file(read, f, stage_root, done, total, progress, changed, result))
+                return false;
+        }
+        return true;
+    };
+}
+
+InstallResult install(const Stager& stage, const InstallPlan& plan, const QString& engine_folder, const InstallProgress& progress)
 {
     InstallResult result;
     const QString engine = QDir(engine_folder).absolutePath();
@@ -101,79 +225,14 @@ InstallResult install(ArchiveStream& stream, const InstallPlan& plan, const QStr
         result.ok = true;
         return result;
     }
-    if (!stream.open_error().isEmpty()) {
-        result.error = stream.open_error();
-        return result;
-    }
     QTemporaryDir staging(engine + QStringLiteral("/.taviro-install-XXXXXX"));
     if (!staging.isValid()) {
         result.error = t(QStringLiteral("archive_staging_failed"), {{QStringLiteral("reason"), staging.errorString()}});
         return result;
     }
     const QString stage_root = staging.path();
-
-    // Unpack the chosen entries into the temporary folder.
-    qint64 done = 0;
-    int written = 0;
-    QByteArray buffer(64 * 1024, Qt::Uninitialized);
-    for (int index = 0; written < files.size(); ++index) {
-        const ArchiveStream::Next n = stream.next();
-        if (n != ArchiveStream::Next::Entry) {
-            result.error = n == ArchiveStream::Next::End ? t(QStringLiteral("archive_changed")) : stream.failure();
-            return result;
-        }
-        const auto it = files.constFind(index);
-        if (it == files.constEnd())
-            continue;
-        if (archive_entry_filetype(stream.entry()) != AE_IFREG && archive_entry_filetype(stream.entry()) != 0) {
-            result.error = t(QStringLiteral("archive_changed"));
-            return result;
-        }
-        const QString path = stage_root + QLatin1Char('/') + it->target;
-        if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-            result.error = t(QStringLiteral("archive_write_failed"), {{QStringLiteral("path"), it->target}, {QStringLiteral("reason"), QString()}});
-            return result;
-        }
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly)) {
-            result.error = t(QStringLiteral("archive_write_failed"), {{QStringLiteral("path"), it->target}, {QStringLiteral("reason"), out.errorString()}});
-            return result;
-        }
-        qint64 size = 0;
-        for (;;) {
-            const long long got = stream.read(buffer.data(), size_t(buffer.size()));
-            if (got < 0) {
-                result.error = stream.failure();
-                return result;
-            }
-            if (got == 0)
-                break;
-            size += got;
-            // More than the listing counted: not the archive the plan was made from.
-            if (size > it->size) {
-                result.error = t(QStringLiteral("archive_changed"));
-                return result;
-            }
-            if (out.write(buffer.constData(), got) != got) {
-                result.error = t(QStringLiteral("archive_write_failed"), {{QStringLiteral("path"), it->target}, {QStringLiteral("reason"), out.errorString()}});
-                return result;
-            }
-            done += got;
-            if (progress && !progress(done, total)) {
-                result.cancelled = true;
-                return result;
-            }
-        }
-        if (size != it->size) {
-            result.error = t(QStringLiteral("archive_changed"));
-            return result;
-        }
-        if (!out.commit()) {
-            result.error = t(QStringLiteral("archive_write_failed"), {{QStringLiteral("path"), it->target}, {QStringLiteral("reason"), out.errorString()}});
-            return result;
-        }
-        ++written;
-    }
+    if (!stage(files, stage_root, total, progress, result))
+        return result;
     if (progress && !progress(total, total)) {
         result.cancelled = true;
         return result;
@@ -218,13 +277,19 @@ InstallResult install(ArchiveStream& stream, const InstallPlan& plan, const QStr
 InstallResult install_plan(const QString& archive, const InstallPlan& plan, const QString& engine_folder, const InstallProgress& progress)
 {
     ArchiveStream stream(archive);
-    return install(stream, plan, engine_folder, progress);
+    return install(from_archive(stream), plan, engine_folder, progress);
 }
 
 InstallResult install_plan(const QByteArray& archive, const InstallPlan& plan, const QString& engine_folder, const InstallProgress& progress)
 {
     ArchiveStream stream(archive);
-    return install(stream, plan, engine_folder, progress);
+    return install(from_archive(stream), plan, engine_folder, progress);
+}
+
+InstallResult install_plan_from_folder(const QString& folder, const InstallPlan& plan, const QString& engine_folder,
+                                       const InstallProgress& progress)
+{
+    return install(from_folder(folder), plan, engine_folder, progress);
 }
 
 } // namespace taviro

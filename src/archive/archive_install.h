@@ -1,7 +1,7 @@
 #pragma once
-// Installs what a plan chose: the archive is unpacked into a temporary folder
-// inside the engine folder, then each item is moved into place with one
-// rename per unit (a character's folder, a stage's file). A failure or a
+// Installs what a plan chose: the archive is unpacked (or the folder's files
+// copied) into a temporary folder inside the engine folder, then each item is
+// moved into place with one rename per unit (a character's folder, a stage's file). A failure or a
 // cancel before the last rename leaves the engine folder as it was: renames
 // already done are undone and the temporary folder goes. Replace moves the
 // old folder or file aside (never deletes it). Nothing unpacked is run, and
@@ -36,5 +36,9 @@ InstallResult install_plan(const QString& archive, const InstallPlan& plan, cons
 // The same from archive bytes.
 InstallResult install_plan(const QByteArray& archive, const InstallPlan& plan, const QString& engine_folder,
                            const InstallProgress& progress = {});
+// From the folder the plan was made from (read_folder_listing): its files
+// are copied, the folder is left as it was.
+InstallResult install_plan_from_folder(const QString& folder, const InstallPlan& plan, const QString& engine_folder,
+                                       const InstallProgress& progress = {});
 
 } // namespace taviro

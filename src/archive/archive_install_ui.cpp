@@ -3,6 +3,7 @@
 #include "app/message_dialogs.h"
 #include "app/workspace.h"
 #include "archive/archive_install.h"
+#include "archive/folder_listing.h"
 #include "archive/install_plan_dialog.h"
 #include "catalogue/def_names.h"
 #include "catalogue/roster.h"
@@ -39,7 +40,7 @@ namespace {
 
 // Runs `work` on a thread of its own, with a progress dialog for a large
 // archive; `then` runs on the window's thread when the work is over.
-void run_off_thread(QWidget* window, qint64 archive_size, const QString& label, const std::shared_ptr<PlanState>& state,
+void run_off_thread(QWidget* window, qint64 archive_size, const QString& title, const QString& label, const std::shared_ptr<PlanState>& state,
                     std::function<void()> work, std::function<void()> then)
 {
     state->done = 0;
@@ -50,7 +51,7 @@ void run_off_thread(QWidget* window, qint64 archive_size, const QString& label, 
     if (archive_size > ArchiveInstaller::progress_threshold) {
         progress = new QProgressDialog(window);
         progress->setObjectName(QStringLiteral("archive_progress"));
-        progress->setWindowTitle(t(QStringLiteral("archive_install_title")));
+        progress->setWindowTitle(title);
         progress->setLabelText(label);
         progress->setCancelButtonText(t(QStringLiteral("box_cancel")));
         progress->setRange(0, 1000);
@@ -82,7 +83,12 @@ void run_off_thread(QWidget* window, qint64 archive_size, const QString& label, 
 
 QString file_name(const QString& path)
 {
-    return QFileInfo(path).fileName();
+    return QFileInfo(QDir::cleanPath(path)).fileName();
+}
+
+bool is_folder(const QString& path)
+{
+    return QFileInfo(path).isDir();
 }
 
 } // namespace
@@ -124,13 +130,31 @@ void ArchiveInstaller::end()
     emit finished();
 }
 
-void ArchiveInstaller::install(const QString& archive)
+QString ArchiveInstaller::title(bool folder) const
+{
+    return t(folder ? QStringLiteral("folder_install_title") : QStringLiteral("archive_install_title"));
+}
+
+void ArchiveInstaller::install(const QString& source)
 {
     Workspace& ws = context_.workspace;
     if (busy_)
         return;
+    // Nothing is added to a roster that is still being read at start-up.
+    if (ws.reading()) {
+        emit finished();
+        return;
+    }
+    const bool folder = is_folder(source);
     if (ws.base_path.isEmpty() || !QFileInfo(ws.base_path).isDir()) {
-        context_.dialogs.warning(context_.window, t(QStringLiteral("archive_install_title")), t(QStringLiteral("archive_no_engine")));
+        context_.dialogs.warning(context_.window, title(folder), t(QStringLiteral("archive_no_engine")));
+        emit finished();
+        return;
+    }
+    // The engine folder copied into itself: never what the player meant.
+    if (folder && folder_holds(source, ws.base_path)) {
+        context_.dialogs.warning(context_.window, title(folder),
+                                 t(QStringLiteral("folder_holds_engine"), {{QStringLiteral("name"), QDir::toNativeSeparators(source)}}));
         emit finished();
         return;
     }
@@ -152,60 +176,74 @@ void ArchiveInstaller::install(const QString& archive)
     inputs.stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
 
     auto state = std::make_shared<PlanState>();
-    const qint64 size = QFileInfo(archive).size();
+    // A folder's listing reads only its definition files: quick, whatever its size.
+    const qint64 size = folder ? 0 : QFileInfo(source).size();
     run_off_thread(
-        context_.window, size, t(QStringLiteral("archive_progress_reading"), {{QStringLiteral("archive"), file_name(archive)}}), state,
-        [state, archive, inputs] {
-            const ArchiveListing listing = read_archive_listing(archive, {}, [state](qint64 done, qint64 total) {
+        context_.window, size, title(folder), t(QStringLiteral("archive_progress_reading"), {{QStringLiteral("archive"), file_name(source)}}), state,
+        [state, source, folder, inputs] {
+            const ArchiveProgress progress = [state](qint64 done, qint64 total) {
                 state->done = done;
                 state->total = total;
                 return !state->cancel;
-            }, inputs.roster_code_page);
+            };
+            const ArchiveListing listing = folder ? read_folder_listing(source, {}, progress)
+                                                  : read_archive_listing(source, {}, progress, inputs.roster_code_page);
             state->cancelled = listing.cancelled;
             if (!listing.cancelled)
                 state->plan = plan_install(listing, inputs);
         },
-        [this, archive, state] { show_plan(archive, state); });
+        [this, source, state] { show_plan(source, state); });
 }
 
-void ArchiveInstaller::show_plan(const QString& archive, std::shared_ptr<PlanState> state)
+void ArchiveInstaller::show_plan(const QString& source, std::shared_ptr<PlanState> state)
 {
     if (state->cancelled) {
         end();
         return;
     }
     if (!state->plan.error.isEmpty()) {
-        context_.dialogs.error(context_.window, t(QStringLiteral("archive_install_title")), state->plan.error);
+        context_.dialogs.error(context_.window, title(state->plan.from_folder), state->plan.error);
         end();
         return;
     }
-    auto* dialog = new InstallPlanDialog(context_.window, state->plan, file_name(archive));
+    auto* dialog = new InstallPlanDialog(context_.window, state->plan, file_name(source));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, this, [this, archive, state](int code) {
+    connect(dialog, &QDialog::finished, this, [this, source, state](int code) {
         if (code == QDialog::Accepted)
-            run_install(archive, state);
+            run_install(source, state);
         else
             end();
     });
     dialog->open();
 }
 
-void ArchiveInstaller::run_install(const QString& archive, std::shared_ptr<PlanState> state)
+void ArchiveInstaller::run_install(const QString& source, std::shared_ptr<PlanState> state)
 {
     const QString engine = context_.workspace.base_path;
+    const bool folder = state->plan.from_folder;
+    // A folder's files are all copied; an archive's size is what is read.
+    qint64 size = QFileInfo(source).size();
+    if (folder) {
+        size = 0;
+        for (const PlanItem& item : state->plan.items)
+            if (item.choice != PlanChoice::Skip)
+                for (const PlannedFile& f : item.chosen().files)
+                    size += f.size;
+    }
     run_off_thread(
-        context_.window, QFileInfo(archive).size(),
-        t(QStringLiteral("archive_progress_installing"), {{QStringLiteral("archive"), file_name(archive)}}), state,
-        [state, archive, engine] {
-            state->result = install_plan(archive, state->plan, engine, [state](qint64 done, qint64 total) {
+        context_.window, size, title(folder), t(QStringLiteral("archive_progress_installing"), {{QStringLiteral("archive"), file_name(source)}}), state,
+        [state, source, folder, engine] {
+            const InstallProgress progress = [state](qint64 done, qint64 total) {
                 state->done = done;
                 state->total = total;
                 return !state->cancel;
-            });
+            };
+            state->result = folder ? install_plan_from_folder(source, state->plan, engine, progress)
+                                   : install_plan(source, state->plan, engine, progress);
         },
-        [this, state] {
+        [this, state, folder] {
             const InstallResult& result = state->result;
-            const QString title = t(QStringLiteral("archive_install_title"));
+            const QString title = this->title(folder);
             if (result.cancelled) {
                 end();
                 return;
@@ -253,7 +291,8 @@ void ArchiveInstaller::run_install(const QString& archive, std::shared_ptr<PlanS
 
 namespace {
 
-// Archives dropped on a table go to the installer; row drags pass on.
+// Archives and folders dropped on a table or the window go to the
+// installer; row drags and other drops pass on.
 class ArchiveDropFilter : public QObject {
 public:
     ArchiveDropFilter(ArchiveInstaller* installer, QObject* parent)
@@ -269,23 +308,23 @@ protected:
         if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
             return QObject::eventFilter(watched, event);
         auto* drop = static_cast<QDropEvent*>(event);
-        const QString archive = dropped_archive(drop->mimeData());
-        if (archive.isEmpty())
+        const QString source = dropped_source(drop->mimeData());
+        if (source.isEmpty())
             return QObject::eventFilter(watched, event);
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         if (type == QEvent::Drop)
-            QTimer::singleShot(0, installer_, [installer = installer_, archive] { installer->install(archive); });
+            QTimer::singleShot(0, installer_, [installer = installer_, source] { installer->install(source); });
         return true;
     }
 
 private:
-    static QString dropped_archive(const QMimeData* mime)
+    static QString dropped_source(const QMimeData* mime)
     {
         if (!mime || !mime->hasUrls())
             return {};
         for (const QUrl& url : mime->urls())
-            if (url.isLocalFile() && looks_like_archive(url.toLocalFile()))
+            if (url.isLocalFile() && (looks_like_archive(url.toLocalFile()) || is_folder(url.toLocalFile())))
                 return url.toLocalFile();
         return {};
     }
@@ -302,6 +341,15 @@ ArchiveInstaller* attach_archive_install(const PageContext& context, QAbstractBu
     table->setAcceptDrops(true);
     table->viewport()->setAcceptDrops(true);
     table->viewport()->installEventFilter(new ArchiveDropFilter(installer, table));
+    return installer;
+}
+
+ArchiveInstaller* attach_window_drop(const PageContext& context, QWidget* window)
+{
+    auto* installer = new ArchiveInstaller(context, window);
+    // A drop on a widget that takes no drops of its own reaches the window.
+    window->setAcceptDrops(true);
+    window->installEventFilter(new ArchiveDropFilter(installer, window));
     return installer;
 }
 

@@ -1,6 +1,7 @@
 #include "archive/archive_listing.h"
 
 #include "archive/archive_stream.h"
+#include "common/text_codec.h"
 #include "common/text_encoding.h"
 #include "i18n/translations.h"
 
@@ -17,11 +18,6 @@ QString tr_key(const char* key, const QString& name = {})
     return name.isEmpty() ? t(QString::fromLatin1(key)) : t(QString::fromLatin1(key), {{QStringLiteral("name"), name}});
 }
 
-bool is_valid_utf8(const QByteArray& bytes)
-{
-    return QString::fromUtf8(bytes).toUtf8() == bytes;
-}
-
 bool is_device_name(const QString& part)
 {
     const QString base = part.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
@@ -36,8 +32,8 @@ bool is_device_name(const QString& part)
 // One header as read, before names are decoded.
 struct RawEntry {
     int index = 0;
-    QByteArray raw;
-    QByteArray utf8;
+    QByteArray name;     // UTF-8 when `unicode`, else the bytes as stored
+    bool unicode = true;
     enum Kind { File, Folder, Link, Special } kind = File;
     qint64 size = 0;
     QByteArray def_bytes;
@@ -80,8 +76,7 @@ ArchiveListing read_listing(ArchiveStream& stream, const ArchiveLimits& limits, 
         }
         RawEntry r;
         r.index = index;
-        r.raw = stream.raw_name();
-        r.utf8 = stream.utf8_name();
+        r.name = stream.name(&r.unicode);
         const mode_t type = archive_entry_filetype(e);
         if (archive_entry_hardlink(e) || type == AE_IFLNK)
             r.kind = RawEntry::Link;
@@ -92,7 +87,7 @@ ArchiveListing read_listing(ArchiveStream& stream, const ArchiveLimits& limits, 
         else
             r.kind = RawEntry::Special;
         if (r.kind == RawEntry::File) {
-            r.is_def = ends_with_def(r.raw.isEmpty() ? r.utf8 : r.raw);
+            r.is_def = ends_with_def(r.name);
             for (;;) {
                 const long long got = stream.read(buffer.data(), size_t(buffer.size()));
                 if (got < 0) {
@@ -129,12 +124,13 @@ ArchiveListing read_listing(ArchiveStream& stream, const ArchiveLimits& limits, 
         raws.push_back(std::move(r));
     }
 
-    // Names that are not UTF-8 come from a legacy code page, the same one
-    // for the whole archive: guessed from all of them together.
+    // Stored bytes that are not UTF-8 come from a legacy code page, the same
+    // one for the whole archive: guessed from all of them together, with
+    // the program's own converters (the same on every system).
     QByteArray legacy;
     for (const RawEntry& r : raws)
-        if (!r.raw.isEmpty() && !is_valid_utf8(r.raw))
-            legacy += r.raw + '\n';
+        if (!r.unicode && !is_valid_utf8(r.name))
+            legacy += r.name + '\n';
     if (!legacy.isEmpty())
         listing.name_code_page = guess_encoding(legacy, name_code_page).code_page;
 
@@ -142,11 +138,8 @@ ArchiveListing read_listing(ArchiveStream& stream, const ArchiveLimits& limits, 
     QSet<QString> files;   // lower-cased paths of accepted files
     QSet<QString> folders; // lower-cased folders holding accepted entries
     for (RawEntry& r : raws) {
-        QString name;
-        if (!r.raw.isEmpty())
-            name = is_valid_utf8(r.raw) ? QString::fromUtf8(r.raw) : decode_with(r.raw, listing.name_code_page);
-        else
-            name = QString::fromUtf8(r.utf8);
+        const QString name = r.unicode || is_valid_utf8(r.name) ? QString::fromUtf8(r.name)
+                                                                : decode_with(r.name, listing.name_code_page);
         QString reason;
         const QString path = safe_entry_path(name, &reason);
         if (path.isEmpty()) {

@@ -46,6 +46,7 @@ struct ArchiveListing {
     QString name_code_page;   // the legacy code page names were read in (empty: UTF-8)
     QString error;            // not empty: nothing of the archive can be installed
     bool cancelled = false;
+    bool from_folder = false; // read from a folder on disk (read_folder_listing)
 };
 
 // Told how far the reading is (bytes of the archive consumed out of its

@@ -1,5 +1,6 @@
 #include "archive/archive_stream.h"
 
+#include "common/text_codec.h"
 #include "i18n/translations.h"
 
 #include <QFileInfo>
@@ -95,16 +96,30 @@ QString ArchiveStream::failure() const
     return t(QStringLiteral("archive_unreadable"), {{QStringLiteral("reason"), detail}});
 }
 
-QByteArray ArchiveStream::raw_name() const
+QByteArray ArchiveStream::name(bool* unicode) const
 {
-    const char* name = entry_ ? archive_entry_pathname(entry_) : nullptr;
-    return name ? QByteArray(name) : QByteArray();
-}
-
-QByteArray ArchiveStream::utf8_name() const
-{
-    const char* name = entry_ ? archive_entry_pathname_utf8(entry_) : nullptr;
-    return name ? QByteArray(name) : QByteArray();
+    // libarchive holds a name either as the stored bytes (a zip or tar name
+    // with no Unicode mark) or as Unicode (7z, rar 5, marked zip names), and
+    // renders one form from the other through the locale. On Windows that is
+    // the "C" locale, where stored bytes are widened one by one as Latin-1
+    // and a character beyond Latin-1 has no byte form at all.
+    const char* raw_text = entry_ ? archive_entry_pathname(entry_) : nullptr;
+    const char* utf8_text = entry_ ? archive_entry_pathname_utf8(entry_) : nullptr;
+    const QByteArray raw = raw_text ? QByteArray(raw_text) : QByteArray();
+    const QByteArray utf8 = utf8_text ? QByteArray(utf8_text) : QByteArray();
+    *unicode = true;
+    if (raw.isEmpty())
+        return utf8;
+    if (!is_valid_utf8(raw)) {
+        // Stored bytes of a legacy code page.
+        *unicode = false;
+        return raw;
+    }
+    // Valid UTF-8 bytes: the name itself, unless they are only what the
+    // locale could render of a Unicode name.
+    if (utf8.isEmpty() || utf8 == raw || utf8 == QString::fromLatin1(raw).toUtf8())
+        return raw;
+    return utf8;
 }
 
 } // namespace taviro

@@ -32,10 +32,12 @@ public:
     qint64 size() const { return size_; }
     // The message for the last failure, in the player's language.
     QString failure() const;
-    // The raw name of the current entry and its UTF-8 form when libarchive
-    // has one (a name stored as Unicode).
-    QByteArray raw_name() const;
-    QByteArray utf8_name() const;
+    // The current entry's name as the archive stores it: `unicode` when it
+    // is stored as Unicode (the bytes are then UTF-8), else the bytes as
+    // written, in whatever code page the archive was made in. The caller
+    // decodes those; libarchive's own conversion follows the C library's
+    // locale and differs between systems.
+    QByteArray name(bool* unicode) const;
 
 private:
     void open_with(int result);

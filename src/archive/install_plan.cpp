@@ -250,13 +250,13 @@ void Planner::plan_stage(const ArchiveEntry& def, const QString& text)
     auto place_in = [&](const QString& def_rel, bool own_folder) {
         Placement p;
         const QString folder = folder_of(def_rel);
-        p.files.push_back({def.index, def_rel, def.size});
+        p.files.push_back({def.index, def_rel, def.size, def.path});
         for (const Named& n : named) {
             const ArchiveEntry& e = listing_.entries[size_t(n.entry)];
             const QString target = n.value.contains(QLatin1Char('/')) ? n.value : join(folder, n.value);
             if (std::any_of(p.files.begin(), p.files.end(), [&](const PlannedFile& f) { return f.target.compare(target, Qt::CaseInsensitive) == 0; }))
                 continue;
-            p.files.push_back({e.index, target, e.size});
+            p.files.push_back({e.index, target, e.size, e.path});
         }
         if (own_folder) {
             p.units << folder;
@@ -318,7 +318,7 @@ void Planner::plan_character(const QString& folder, const std::vector<const Arch
         Placement p;
         for (const ArchiveEntry* e : files) {
             QString inner = e->path.mid(prefix.size());
-            p.files.push_back({e->index, join(base, inner), e->size});
+            p.files.push_back({e->index, join(base, inner), e->size, e->path});
         }
         for (size_t d = 0; d < defs.size(); ++d) {
             const QString def_name = last_component(defs[d]->path);
@@ -342,6 +342,7 @@ InstallPlan Planner::run()
 {
     plan_.refused = listing_.refused;
     plan_.archive_bytes = listing_.archive_bytes;
+    plan_.from_folder = listing_.from_folder;
     if (!listing_.error.isEmpty()) {
         plan_.error = listing_.error;
         return plan_;
@@ -398,7 +399,7 @@ InstallPlan Planner::run()
         plan_character(f, item_defs, item_texts);
     }
     if (plan_.items.empty())
-        plan_.error = t(QStringLiteral("archive_nothing"));
+        plan_.error = t(listing_.from_folder ? QStringLiteral("folder_nothing") : QStringLiteral("archive_nothing"));
     return plan_;
 }
 

@@ -22,6 +22,7 @@ struct PlannedFile {
     int entry = 0;  // the archive entry's index
     QString target; // relative to the engine folder
     qint64 size = 0;
+    QString source; // the entry's path in the archive or folder
 };
 
 // One way of placing an item.
@@ -59,6 +60,7 @@ struct InstallPlan {
     std::vector<RefusedEntry> refused;
     QString error; // not empty: nothing can be installed
     qint64 archive_bytes = 0;
+    bool from_folder = false; // planned from a folder, not an archive
 };
 
 struct PlanInputs {

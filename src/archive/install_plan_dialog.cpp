@@ -128,18 +128,20 @@ void InstallPlanDialog::changeEvent(QEvent* event)
 
 void InstallPlanDialog::relabel()
 {
-    setWindowTitle(t(QStringLiteral("archive_install_title")));
+    const QString title = t(plan_.from_folder ? QStringLiteral("folder_install_title") : QStringLiteral("archive_install_title"));
+    setWindowTitle(title);
     intro_->setText(t(QStringLiteral("archive_plan_intro"), {{QStringLiteral("archive"), archive_name_}}));
     table_->setHorizontalHeaderLabels({t(QStringLiteral("archive_col_item")), t(QStringLiteral("archive_col_target")),
                                        t(QStringLiteral("archive_col_size")), t(QStringLiteral("archive_col_state")),
                                        t(QStringLiteral("archive_col_choice"))});
-    table_->setAccessibleName(t(QStringLiteral("archive_install_title")));
+    table_->setAccessibleName(title);
     for (int row = 0; row < table_->rowCount(); ++row)
         show_row(row);
     table_->resizeRowsToContents();
-    refused_label_->setText(t(QStringLiteral("archive_refused_heading")));
+    const QString refused = t(plan_.from_folder ? QStringLiteral("folder_refused_heading") : QStringLiteral("archive_refused_heading"));
+    refused_label_->setText(refused);
     refused_->setHeaderLabels({t(QStringLiteral("archive_col_entry")), t(QStringLiteral("archive_col_reason"))});
-    refused_->setAccessibleName(t(QStringLiteral("archive_refused_heading")));
+    refused_->setAccessibleName(refused);
     install_->setText(t(QStringLiteral("archive_do_install")));
     cancel_->setText(t(QStringLiteral("box_cancel")));
 }

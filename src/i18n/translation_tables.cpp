@@ -371,6 +371,15 @@ const TextList& english_texts()
         // Start-up reading.
         {"reading_engine_folder", "Reading the engine folder…"},
         {"wait_for_reading", "Available once the engine folder has been read."},
+        // Installing from a dropped folder
+        {"folder_install_title", "Install from a folder"},
+        {"folder_refused_heading", "Left out of the folder:"},
+        {"folder_unreadable", "The folder {name} cannot be read."},
+        {"folder_too_many", "The folder holds more than {count} entries; it is not installed."},
+        {"folder_too_large", "The folder holds more than {size} MB; it is not installed."},
+        {"folder_nothing", "The folder holds no character or stage definition file."},
+        {"folder_changed", "The folder changed while it was being installed; nothing was installed."},
+        {"folder_holds_engine", "{name} is the engine folder or holds it; choose the folder of a character or a stage."},
     };
     return texts;
 }

@@ -368,6 +368,15 @@ TextList overlay_es()
         // Start-up reading.
         {"reading_engine_folder", "Leyendo la carpeta del motor…"},
         {"wait_for_reading", "Disponible cuando termine la lectura de la carpeta del motor."},
+        // Installing from a dropped folder
+        {"folder_install_title", "Instalar desde una carpeta"},
+        {"folder_refused_heading", "Se deja fuera de la carpeta:"},
+        {"folder_unreadable", "No se puede leer la carpeta {name}."},
+        {"folder_too_many", "La carpeta contiene más de {count} entradas; no se instala."},
+        {"folder_too_large", "La carpeta ocupa más de {size} MB; no se instala."},
+        {"folder_nothing", "La carpeta no contiene ningún archivo de definición de personaje ni de escenario."},
+        {"folder_changed", "La carpeta cambió durante la instalación; no se instaló nada."},
+        {"folder_holds_engine", "{name} es la carpeta del motor o la contiene; elige la carpeta de un personaje o de un escenario."},
     };
 }
 

@@ -368,6 +368,15 @@ TextList overlay_it()
         // Start-up reading.
         {"reading_engine_folder", "Lettura della cartella del motore…"},
         {"wait_for_reading", "Disponibile al termine della lettura della cartella del motore."},
+        // Installing from a dropped folder
+        {"folder_install_title", "Installa da una cartella"},
+        {"folder_refused_heading", "Escluso dalla cartella:"},
+        {"folder_unreadable", "Impossibile leggere la cartella {name}."},
+        {"folder_too_many", "La cartella contiene più di {count} voci; non viene installata."},
+        {"folder_too_large", "La cartella supera i {size} MB; non viene installata."},
+        {"folder_nothing", "La cartella non contiene alcun file di definizione di personaggio o di scenario."},
+        {"folder_changed", "La cartella è cambiata durante l'installazione; non è stato installato nulla."},
+        {"folder_holds_engine", "{name} è la cartella del motore o la contiene; scegli la cartella di un personaggio o di uno scenario."},
     };
 }
 

@@ -365,6 +365,15 @@ TextList overlay_ja()
         // Start-up reading.
         {"reading_engine_folder", "エンジンのフォルダーを読み込み中…"},
         {"wait_for_reading", "エンジンのフォルダーの読み込みが終わると使えます。"},
+        // Installing from a dropped folder
+        {"folder_install_title", "フォルダーからインストール"},
+        {"folder_refused_heading", "フォルダーから除外したもの:"},
+        {"folder_unreadable", "フォルダー {name} を読み込めません。"},
+        {"folder_too_many", "フォルダーの項目が {count} 個を超えているため、インストールしません。"},
+        {"folder_too_large", "フォルダーのサイズが {size} MB を超えるため、インストールしません。"},
+        {"folder_nothing", "フォルダーにキャラクターやステージの定義ファイルがありません。"},
+        {"folder_changed", "インストール中にフォルダーが変更されました。何もインストールしていません。"},
+        {"folder_holds_engine", "{name} はエンジンのフォルダーか、それを含むフォルダーです。キャラクターかステージのフォルダーを選んでください。"},
     };
 }
 

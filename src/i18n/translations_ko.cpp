@@ -365,6 +365,15 @@ TextList overlay_ko()
         // Start-up reading.
         {"reading_engine_folder", "엔진 폴더를 읽는 중…"},
         {"wait_for_reading", "엔진 폴더를 다 읽으면 사용할 수 있습니다."},
+        // Installing from a dropped folder
+        {"folder_install_title", "폴더에서 설치"},
+        {"folder_refused_heading", "폴더에서 제외한 항목:"},
+        {"folder_unreadable", "{name} 폴더를 읽을 수 없습니다."},
+        {"folder_too_many", "폴더의 항목이 {count}개를 넘어 설치하지 않습니다."},
+        {"folder_too_large", "폴더 크기가 {size} MB를 넘어 설치하지 않습니다."},
+        {"folder_nothing", "폴더에 캐릭터나 스테이지 정의 파일이 없습니다."},
+        {"folder_changed", "설치 중에 폴더가 바뀌었습니다. 아무것도 설치하지 않았습니다."},
+        {"folder_holds_engine", "{name}은(는) 엔진 폴더이거나 엔진 폴더를 포함합니다. 캐릭터나 스테이지의 폴더를 선택하세요."},
     };
 }
 

@@ -368,6 +368,15 @@ TextList overlay_pt()
         // Start-up reading.
         {"reading_engine_folder", "A ler a pasta do motor…"},
         {"wait_for_reading", "Disponível quando a leitura da pasta do motor terminar."},
+        // Installing from a dropped folder
+        {"folder_install_title", "Instalar a partir de uma pasta"},
+        {"folder_refused_heading", "Deixado de fora da pasta:"},
+        {"folder_unreadable", "Não é possível ler a pasta {name}."},
+        {"folder_too_many", "A pasta contém mais de {count} entradas; não é instalada."},
+        {"folder_too_large", "A pasta ocupa mais de {size} MB; não é instalada."},
+        {"folder_nothing", "A pasta não contém nenhum ficheiro de definição de personagem nem de cenário."},
+        {"folder_changed", "A pasta mudou durante a instalação; nada foi instalado."},
+        {"folder_holds_engine", "{name} é a pasta do motor ou contém-na; escolha a pasta de uma personagem ou de um cenário."},
     };
 }
 

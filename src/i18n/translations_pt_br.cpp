@@ -368,6 +368,15 @@ TextList overlay_pt_br()
         // Start-up reading.
         {"reading_engine_folder", "Lendo a pasta do motor…"},
         {"wait_for_reading", "Disponível quando a leitura da pasta do motor terminar."},
+        // Installing from a dropped folder
+        {"folder_install_title", "Instalar a partir de uma pasta"},
+        {"folder_refused_heading", "Deixado de fora da pasta:"},
+        {"folder_unreadable", "Não foi possível ler a pasta {name}."},
+        {"folder_too_many", "A pasta tem mais de {count} entradas; ela não é instalada."},
+        {"folder_too_large", "A pasta ocupa mais de {size} MB; ela não é instalada."},
+        {"folder_nothing", "A pasta não contém nenhum arquivo de definição de personagem ou de cenário."},
+        {"folder_changed", "A pasta mudou durante a instalação; nada foi instalado."},
+        {"folder_holds_engine", "{name} é a pasta do motor ou a contém; escolha a pasta de um personagem ou de um cenário."},
     };
 }
 

@@ -374,6 +374,15 @@ TextList overlay_ru()
         // Start-up reading.
         {"reading_engine_folder", "Чтение папки движка…"},
         {"wait_for_reading", "Станет доступно, когда папка движка будет прочитана."},
+        // Installing from a dropped folder
+        {"folder_install_title", "Установка из папки"},
+        {"folder_refused_heading", "Не взято из папки:"},
+        {"folder_unreadable", "Не удаётся прочитать папку {name}."},
+        {"folder_too_many", "В папке больше {count} записей; она не устанавливается."},
+        {"folder_too_large", "Папка занимает больше {size} МБ; она не устанавливается."},
+        {"folder_nothing", "В папке нет файла определения персонажа или арены."},
+        {"folder_changed", "Папка изменилась во время установки; ничего не установлено."},
+        {"folder_holds_engine", "{name} — папка движка или содержит её; выберите папку персонажа или арены."},
     };
 }
 

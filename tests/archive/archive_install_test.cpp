@@ -2,6 +2,7 @@
 
 #include "archive/archive_install.h"
 #include "archive/archive_listing.h"
+#include "archive/folder_listing.h"
 #include "archive/install_plan.h"
 #include "archive_maker.h"
 #include "common/text_encoding.h"
@@ -20,6 +21,7 @@ using taviro_test::char_def;
 using taviro_test::file;
 using taviro_test::make_archive;
 using taviro_test::stage_def;
+using taviro_test::with_utf8_mark;
 
 Q_DECLARE_METATYPE(std::vector<MadeEntry>)
 
@@ -365,27 +367,111 @@ private slots:
         QCOMPARE(snapshot(engine.path()), QStringList{});
     }
 
-    void legacy_names_are_read_in_their_code_page()
+    void names_are_read_however_the_archive_stores_them_data()
     {
-        // An old zip with Shift_JIS names and no Unicode flag.
-        const QByteArray archive = make_archive("zip", {file("カンフーマン/カンフーマン.def", char_def("カンフーマン")),
-                                                        file("カンフーマン/効果音.snd", "s")},
-                                                "zip:hdrcharset=CP932");
-        QVERIFY(archive.contains(QByteArray::fromHex("834a83938374815b")));
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<QString>("code_page"); // the legacy code page the names were read in
+
+        const QByteArray def = char_def("カンフーマン");
+        const std::vector<MadeEntry> unicode = {file("カンフーマン/カンフーマン.def", def), file("カンフーマン/効果音.snd", "s")};
+        const QByteArray kfm = encode_with(QStringLiteral("カンフーマン"), "Shift_JIS").value();
+        const QByteArray sound = encode_with(QStringLiteral("効果音"), "Shift_JIS").value();
+        const QByteArray old_zip = with_utf8_mark(make_archive("zip", {file(kfm + "/" + kfm + ".def", def), file(kfm + "/" + sound + ".snd", "s")}), false);
+        QVERIFY(old_zip.contains(QByteArray::fromHex("834a83938374815b")));
+        QTest::newRow("old zip in Shift_JIS") << old_zip << "Shift_JIS";
+        QTest::newRow("zip marked UTF-8") << with_utf8_mark(make_archive("zip", unicode), true) << "";
+        QTest::newRow("zip in UTF-8 without the mark") << with_utf8_mark(make_archive("zip", unicode), false) << "";
+        QTest::newRow("7z") << make_archive("7zip", unicode) << "";
+    }
+
+    void names_are_read_however_the_archive_stores_them()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(QString, code_page);
         TempDir engine;
         const ArchiveListing listing = read_archive_listing(archive);
-        QCOMPARE(listing.name_code_page, QStringLiteral("Shift_JIS"));
+        QCOMPARE(listing.name_code_page, code_page);
         const InstallPlan plan = plan_install(listing, inputs_for(engine.path()));
         QCOMPARE(plan.items.size(), size_t(1));
         QCOMPARE(plan.items.front().place.shown, QStringLiteral("chars/カンフーマン/"));
         QCOMPARE(targets_of(plan.items.front()), (QStringList{"chars/カンフーマン/カンフーマン.def", "chars/カンフーマン/効果音.snd"}));
+        QVERIFY(install_plan(archive, plan, engine.path()).ok);
+        QVERIFY(engine.exists("chars/カンフーマン/効果音.snd"));
+    }
 
-        // A roster in Windows-1252 cannot hold those names: they are offered renamed.
-        const InstallPlan western = plan_install(listing, inputs_for(engine.path(), {}, "windows-1252"));
+    void names_the_roster_cannot_hold_are_offered_renamed()
+    {
+        const QByteArray archive = make_archive("zip", {file("カンフーマン/カンフーマン.def", char_def("カンフーマン")),
+                                                        file("カンフーマン/効果音.snd", "s")});
+        TempDir engine;
+        const InstallPlan western = plan_install(read_archive_listing(archive), inputs_for(engine.path(), {}, "windows-1252"));
         const PlanItem& item = western.items.front();
         QCOMPARE(item.renamed_from, QStringLiteral("カンフーマン"));
         QVERIFY(encode_with(item.place.roster_paths.first(), "windows-1252").has_value());
         QVERIFY(!item.place.roster_paths.first().contains("カ"));
+    }
+
+    void a_folder_is_planned_and_installed_like_an_archive()
+    {
+        TempDir engine;
+        TempDir downloads;
+        downloads.write("kfm/kfm.def", char_def("Kung Fu Man"));
+        downloads.write("kfm/kfm.sff", "spr");
+        downloads.write("kfm/sound/kfm.snd", "snd");
+        downloads.write("outside/secret.txt", "secret");
+        // Links, to a folder and to a file outside: listed as refused, never followed.
+        QVERIFY(QFile::link(downloads.file("outside"), downloads.file("kfm/etc.lnk")));
+        QVERIFY(QFile::link(downloads.file("outside/secret.txt"), downloads.file("kfm/secret.lnk")));
+        const QStringList before = snapshot(downloads.path());
+
+        const ArchiveListing listing = read_folder_listing(downloads.file("kfm"));
+        QVERIFY(listing.error.isEmpty());
+        QStringList refused;
+        for (const RefusedEntry& r : listing.refused)
+            refused << r.name + ": " + r.reason;
+        QCOMPARE(refused, (QStringList{"kfm/etc.lnk: " + t("archive_refused_link"), "kfm/secret.lnk: " + t("archive_refused_link")}));
+        const InstallPlan plan = plan_install(listing, inputs_for(engine.path()));
+        QVERIFY(plan.from_folder);
+        QCOMPARE(plan.items.size(), size_t(1));
+        QCOMPARE(plan.items.front().name, QStringLiteral("Kung Fu Man"));
+        QCOMPARE(targets_of(plan.items.front()), (QStringList{"chars/kfm/kfm.def", "chars/kfm/kfm.sff", "chars/kfm/sound/kfm.snd"}));
+
+        const InstallResult result = install_plan_from_folder(downloads.file("kfm"), plan, engine.path());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(snapshot(engine.path()), (QStringList{"chars", "chars/kfm", "chars/kfm/kfm.def=" + char_def("Kung Fu Man").toHex(),
+                                                       "chars/kfm/kfm.sff=" + QByteArray("spr").toHex(), "chars/kfm/sound",
+                                                       "chars/kfm/sound/kfm.snd=" + QByteArray("snd").toHex()}));
+        // The folder itself is copied from, never moved or changed.
+        QCOMPARE(snapshot(downloads.path()), before);
+    }
+
+    void a_folder_that_cannot_be_installed_says_why()
+    {
+        TempDir engine;
+        TempDir downloads;
+        downloads.write("pack/kfm/kfm.def", char_def("Kung Fu Man"));
+        downloads.write("pack/kfm/kfm.sff", QByteArray((1 << 20) + 1, 's'));
+        downloads.write("notes/readme.txt", "hello");
+        auto error_of = [&](const QString& folder, const ArchiveLimits& limits) {
+            return plan_install(read_folder_listing(downloads.file(folder), limits), inputs_for(engine.path())).error;
+        };
+        ArchiveLimits few;
+        few.max_entries = 2;
+        QCOMPARE(error_of("pack", few), t("folder_too_many", {{"count", "2"}}));
+        ArchiveLimits small;
+        small.max_total_bytes = qint64(1) << 20;
+        QCOMPARE(error_of("pack", small), t("folder_too_large", {{"size", "1"}}));
+        QCOMPARE(error_of("notes", {}), t("folder_nothing"));
+        QCOMPARE(error_of("missing", {}), t("folder_unreadable", {{"name", QDir::toNativeSeparators(downloads.file("missing"))}}));
+
+        // A file that grows between the plan and the copy: nothing is installed.
+        const InstallPlan plan = plan_install(read_folder_listing(downloads.file("pack")), inputs_for(engine.path()));
+        QCOMPARE(plan.items.size(), size_t(1));
+        downloads.write("pack/kfm/kfm.sff", QByteArray((1 << 20) + 2, 's'));
+        const InstallResult result = install_plan_from_folder(downloads.file("pack"), plan, engine.path());
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, t("folder_changed"));
+        QCOMPARE(snapshot(engine.path()), QStringList{});
     }
 
     void planned_names_never_collide()

@@ -88,7 +88,8 @@ private slots:
     void installed_items_become_unsaved_rows_and_save_writes_only_them()
     {
         AppFixture f;
-        f.engine_dir.write("data/select.def", ROSTER);
+        // Written with CRLF: new lines take the roster's own line ending on every system.
+        f.engine_dir.write("data/select.def", QByteArray(ROSTER).replace("\n", "\r\n"));
         f.engine_dir.write("chars/kfm/kfm.def", char_def("Old KFM"));
         f.engine_dir.write("stages/dojo.def", stage_def("Dojo", "dojo.sff"));
         TempDir downloads;
@@ -139,10 +140,10 @@ private slots:
 
         f.dialogs.clear();
         f.find<QPushButton>("btn_save")->click();
-        const QByteArray nl(taviro::platform::NEWLINE);
         QCOMPARE(f.engine_dir.read("data/select.def"),
-                 "[Characters]\nkfm, stages/dojo.def\nchars/kfm-2/kfm.def, random, order=1" + nl + "chars/ryu/ryu.def, random, order=1" + nl
-                     + "\n[ExtraStages]\nstages/dojo.def\nstages/moon.def" + nl + "\n[Options]\nx = 1\n");
+                 QByteArray("[Characters]\nkfm, stages/dojo.def\nchars/kfm-2/kfm.def, random, order=1\nchars/ryu/ryu.def, random, order=1\n"
+                            "\n[ExtraStages]\nstages/dojo.def\nstages/moon.def\n\n[Options]\nx = 1\n")
+                     .replace("\n", "\r\n"));
     }
 
     void a_dropped_archive_is_planned_and_refusals_are_told()
@@ -177,6 +178,67 @@ private slots:
         QVERIFY(!f.engine_dir.exists("stages/moon.def"));
         QCOMPARE(app.ws->roster->stage_model()->rowCount(), 1);
         QVERIFY(!app.ws->roster->roster_modified());
+    }
+
+    void a_dropped_folder_is_planned_and_copied_in()
+    {
+        AppFixture f;
+        f.engine_dir.write("data/select.def", ROSTER);
+        TempDir downloads;
+        downloads.write("ryu/ryu.def", char_def("Ryu"));
+        downloads.write("ryu/ryu.sff", "s");
+        TaviroConfigurator& app = f.start();
+        app.switch_tab("Characters");
+        QWidget* viewport = f.find<QTreeView>("char_tree")->viewport();
+
+        // The engine folder is never copied into itself.
+        drop_on(viewport, f.engine_dir.path());
+        QTRY_COMPARE(f.dialogs.boxes.size(), size_t(1));
+        QCOMPARE(f.dialogs.single().kind, QString("warning"));
+        QCOMPARE(f.dialogs.single().text, QDir::toNativeSeparators(f.engine_dir.path())
+                                              + " is the engine folder or holds it; choose the folder of a character or a stage.");
+        QVERIFY(!taviro::ArchiveInstaller::busy());
+        f.dialogs.clear();
+
+        drop_on(viewport, downloads.file("ryu"));
+        QTRY_VERIFY(plan_dialog(f));
+        QDialog* dialog = plan_dialog(f);
+        QCOMPARE(dialog->windowTitle(), QString("Install from a folder"));
+        QCOMPARE(plan_rows(dialog), (QStringList{"Ryu | " + QDir::toNativeSeparators("chars/ryu/") + " | Install/Skip (Install)"}));
+        dialog->findChild<QPushButton*>("btn_archive_install")->click();
+        QTRY_COMPARE(f.dialogs.boxes.size(), size_t(1));
+        QCOMPARE(f.dialogs.single().kind, QString("info"));
+        QCOMPARE(f.engine_dir.read("chars/ryu/ryu.sff"), QByteArray("s"));
+        QCOMPARE(downloads.read("ryu/ryu.sff"), QByteArray("s"));
+        QCOMPARE(column(app.ws->roster->char_model(), 3), (QStringList{"kfm", "chars/ryu/ryu.def"}));
+        QVERIFY(app.ws->roster->roster_modified());
+    }
+
+    void an_archive_dropped_anywhere_on_the_window_is_planned_too()
+    {
+        AppFixture f;
+        f.engine_dir.write("data/select.def", ROSTER);
+        TempDir downloads;
+        const QString archive = downloads.write("moon.zip", make_archive("zip", {file("moon.def", stage_def("Moon", "moon.sff")), file("moon.sff", "s")}));
+        const QString text = downloads.write("notes.txt", "hello");
+        TaviroConfigurator& app = f.start();
+
+        // Another file is no install: the window leaves it alone.
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(text)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.window.get(), &enter);
+        QVERIFY(!enter.isAccepted());
+
+        drop_on(f.window.get(), archive);
+        QTRY_VERIFY(plan_dialog(f));
+        QDialog* dialog = plan_dialog(f);
+        QCOMPARE(dialog->windowTitle(), QString("Install from an archive"));
+        QCOMPARE(plan_rows(dialog), (QStringList{"Moon | " + QDir::toNativeSeparators("stages/moon.def") + " | Install/Skip (Install)"}));
+        dialog->findChild<QPushButton*>("btn_archive_install")->click();
+        QTRY_VERIFY(!taviro::ArchiveInstaller::busy());
+        QVERIFY(f.engine_dir.exists("stages/moon.sff"));
+        QCOMPARE(column(app.ws->roster->stage_model(), 1), (QStringList{"stages/dojo.def", "stages/moon.def"}));
     }
 
     void larger_archives_show_progress_while_the_work_runs_off_the_window_thread()

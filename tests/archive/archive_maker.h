@@ -7,6 +7,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace taviro_test {
@@ -47,7 +48,12 @@ inline QByteArray make_archive(const QString& format, const std::vector<MadeEntr
         nullptr);
     for (const MadeEntry& e : entries) {
         archive_entry* entry = archive_entry_new();
-        archive_entry_copy_pathname(entry, e.name.constData());
+        // A 7z stores names as Unicode, which the writer makes from the wide
+        // form exactly on every system; the other formats get the bytes given.
+        if (format == QLatin1String("7zip"))
+            archive_entry_copy_pathname_w(entry, QString::fromUtf8(e.name).toStdWString().c_str());
+        else
+            archive_entry_copy_pathname(entry, e.name.constData());
         archive_entry_set_perm(entry, e.type == MadeEntry::Folder ? 0755 : 0644);
         switch (e.type) {
         case MadeEntry::File:
@@ -84,6 +90,28 @@ inline QByteArray make_archive(const QString& format, const std::vector<MadeEntr
     archive_write_close(a);
     archive_write_free(a);
     return out;
+}
+
+// A zip with every name marked as UTF-8, or with no name marked (as old
+// tools wrote them): bit 11 of each entry's flags, in the central directory
+// and in the entry's own header. The writer marks names by the locale.
+inline QByteArray with_utf8_mark(QByteArray zip, bool marked)
+{
+    auto u16 = [&zip](qsizetype at) { return uint(uchar(zip[at])) | uint(uchar(zip[at + 1])) << 8; };
+    auto u32 = [&](qsizetype at) { return qsizetype(u16(at) | u16(at + 2) << 16); };
+    auto mark = [&](qsizetype at) {
+        const uint flags = marked ? u16(at) | 0x800u : u16(at) & ~0x800u;
+        zip[at] = char(flags & 0xff);
+        zip[at + 1] = char(flags >> 8);
+    };
+    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    qsizetype at = u32(end + 16);
+    for (uint i = 0, count = u16(end + 10); i < count; ++i) {
+        mark(at + 8);
+        mark(u32(at + 42) + 6);
+        at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
+    }
+    return zip;
 }
 
 // A character's definition file naming itself.
