@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -20,10 +21,12 @@ constexpr int ICON_TEXT_GAP = 6;
 // The painted part of an image: the box of its pixels that are not transparent.
 QRect painted_box(const QImage& image)
 {
-    int left = image.width(), right = -1, top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (qAlpha(line[x]) == 0)
                 continue;
             left = std::min(left, x);
@@ -37,13 +40,18 @@ QRect painted_box(const QImage& image)
 
 } // namespace
 
-QPixmap emoji_pixmap(const QString& emoji, int side, qreal device_pixel_ratio, const QColor& colour)
+namespace {
+
+// The emoji drawn large on a canvas with room to spare and cut to what was
+// painted: whatever size a colour font draws its bitmaps at, the cut glyph
+// fills the square it is scaled into. Drawn once per emoji and colour (the
+// glyph is the costly part: a colour font's bitmap is decoded and scaled).
+QImage cut_glyph(const QString& emoji, const QColor& colour)
 {
-    if (side <= 0 || emoji.isEmpty())
-        return {};
-    // Drawn large on a canvas with room to spare, then cut to what was painted
-    // and scaled down: whatever size a colour font draws its bitmaps at, the
-    // result fills the square.
+    static QHash<QString, QImage> drawn;
+    const QString key = emoji + QLatin1Char('/') + colour.name(QColor::HexArgb);
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
+        return *found;
     constexpr int GLYPH_PIXELS = 96;
     QImage canvas(GLYPH_PIXELS * 3, GLYPH_PIXELS * 3, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
@@ -59,10 +67,22 @@ QPixmap emoji_pixmap(const QString& emoji, int side, qreal device_pixel_ratio, c
         painter.drawText(canvas.rect(), Qt::AlignCenter, emoji);
     }
     const QRect box = painted_box(canvas);
-    if (box.isEmpty())
+    const QImage glyph = box.isEmpty() ? QImage() : canvas.copy(box);
+    drawn.insert(key, glyph);
+    return glyph;
+}
+
+} // namespace
+
+QPixmap emoji_pixmap(const QString& emoji, int side, qreal device_pixel_ratio, const QColor& colour)
+{
+    if (side <= 0 || emoji.isEmpty())
+        return {};
+    const QImage cut = cut_glyph(emoji, colour);
+    if (cut.isNull())
         return {};
     const int device_side = std::max(1, qRound(side * device_pixel_ratio));
-    const QImage glyph = canvas.copy(box).scaled(device_side, device_side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage glyph = cut.scaled(device_side, device_side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QImage square(device_side, device_side, QImage::Format_ARGB32_Premultiplied);
     square.fill(Qt::transparent);
     {

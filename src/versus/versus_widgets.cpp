@@ -126,13 +126,16 @@ QGroupBox* team_box(QWidget* parent, const QString& name, const char* background
 
 QFont sign_font(int points)
 {
+    // Asking the font database about a family it lacks is slow: asked once.
+    static const QString family = [] {
+        for (const char* candidate : {"Impact", "Haettenschweiler", "Arial Black", "Nimbus Sans Narrow", "DejaVu Sans Condensed"})
+            if (QFontDatabase::hasFamily(QLatin1String(candidate)))
+                return QString::fromLatin1(candidate);
+        return QString();
+    }();
     QFont font;
-    for (const char* family : {"Impact", "Haettenschweiler", "Arial Black", "Nimbus Sans Narrow", "DejaVu Sans Condensed"}) {
-        if (QFontDatabase::hasFamily(QLatin1String(family))) {
-            font.setFamily(QLatin1String(family));
-            break;
-        }
-    }
+    if (!family.isEmpty())
+        font.setFamily(family);
     font.setPointSize(points);
     font.setBold(true);
     return font;
