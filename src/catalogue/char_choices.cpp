@@ -45,7 +45,7 @@ CharacterChoices build_character_choices(const std::vector<QStringList>& rows)
     return out;
 }
 
-CharacterChoices build_character_choices(const RosterTableModel& characters)
+CharacterChoices character_choices_of(const RosterTableModel& characters)
 {
     CharacterChoices out;
     const int n = characters.rowCount();
@@ -68,7 +68,7 @@ QStringList build_stage_choices(const std::vector<QStringList>& rows)
     return out;
 }
 
-QStringList build_stage_choices(const RosterTableModel& stages)
+QStringList stage_choices_of(const RosterTableModel& stages)
 {
     QStringList out{QStringLiteral("random")};
     out.reserve(stages.rowCount() + 1);

@@ -26,10 +26,10 @@ struct CharacterChoices {
 CharacterChoices build_character_choices(const std::vector<QStringList>& rows);
 // The same for the rows of the Characters table that are characters, read
 // from the table one at a time (a big roster is not copied first).
-CharacterChoices build_character_choices(const RosterTableModel& characters);
+CharacterChoices character_choices_of(const RosterTableModel& characters);
 
 // "random", then "<name>  |  <path>" for every stage row (Name, Path).
 QStringList build_stage_choices(const std::vector<QStringList>& rows);
-QStringList build_stage_choices(const RosterTableModel& stages);
+QStringList stage_choices_of(const RosterTableModel& stages);
 
 } // namespace taviro

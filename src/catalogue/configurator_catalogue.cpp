@@ -16,9 +16,9 @@ namespace taviro {
 
 void TaviroConfigurator::refresh_character_dropdowns()
 {
-    CharacterChoices built = build_character_choices(*ws->roster->char_model());
+    CharacterChoices built = character_choices_of(*ws->roster->char_model());
     ws->char_launch_map = std::move(built.launch_map);
-    ws->stage_choices = build_stage_choices(*ws->roster->stage_model());
+    ws->stage_choices = stage_choices_of(*ws->roster->stage_model());
 
     // A model reset would put item 0 into every editable box and fire change
     // signals: keep each box's text across the new list.
