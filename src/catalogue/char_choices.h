@@ -9,6 +9,8 @@
 
 namespace taviro {
 
+class RosterTableModel;
+
 struct CharacterChoices {
     // Choice text -> the path handed to the engine, exactly as its row holds it.
     QHash<QString, QString> launch_map;
@@ -22,8 +24,12 @@ struct CharacterChoices {
 // another folder), as "name  (normalised/path.def)", so every row stays
 // choosable.
 CharacterChoices build_character_choices(const std::vector<QStringList>& rows);
+// The same for the rows of the Characters table that are characters, read
+// from the table one at a time (a big roster is not copied first).
+CharacterChoices character_choices_of(const RosterTableModel& characters);
 
 // "random", then "<name>  |  <path>" for every stage row (Name, Path).
 QStringList build_stage_choices(const std::vector<QStringList>& rows);
+QStringList stage_choices_of(const RosterTableModel& stages);
 
 } // namespace taviro

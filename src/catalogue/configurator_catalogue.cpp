@@ -16,16 +16,9 @@ namespace taviro {
 
 void TaviroConfigurator::refresh_character_dropdowns()
 {
-    // Only rows that name an existing definition file can be launched.
-    const RosterTableModel* chars = ws->roster->char_model();
-    std::vector<QStringList> launchable;
-    launchable.reserve(size_t(chars->rowCount()));
-    for (int r = 0; r < chars->rowCount(); ++r)
-        if (chars->is_character(r))
-            launchable.push_back(chars->row(r));
-    CharacterChoices built = build_character_choices(launchable);
+    CharacterChoices built = character_choices_of(*ws->roster->char_model());
     ws->char_launch_map = std::move(built.launch_map);
-    ws->stage_choices = build_stage_choices(ws->roster->stage_model()->rows());
+    ws->stage_choices = stage_choices_of(*ws->roster->stage_model());
 
     // A model reset would put item 0 into every editable box and fire change
     // signals: keep each box's text across the new list.

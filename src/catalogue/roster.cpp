@@ -209,7 +209,9 @@ std::vector<RosterRowInfo> Roster::describe_entries(RosterSection section, const
     if (prefetched) {
         // Worked out before the window painted, from the same roster bytes.
         const size_t s = size_t(section);
-        if (prefetched->paths[s] == paths && prefetched->rows[s].size() == size_t(paths.size()))
+        const bool same = prefetched->paths[s] == paths && prefetched->rows[s].size() == size_t(paths.size());
+        prefetched->paths[s] = {}; // asked once: the copy of every path goes now
+        if (same)
             return std::exchange(prefetched->rows[s], {});
     }
     RosterResolver fresh(workspace_.base_path);

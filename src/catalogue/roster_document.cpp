@@ -147,7 +147,6 @@ void RosterDocument::load(const QByteArray& bytes, const QString& code_page, con
             detected_ = guess_encoding(body).code_page;
         code_page_ = code_page.isEmpty() ? detected_ : code_page;
     }
-    const QString cp = line_code_page();
     newline_.clear();
     const qsizetype n = body.size();
     // Each line would otherwise copy its ending; the three kinds are shared.
@@ -162,7 +161,6 @@ void RosterDocument::load(const QByteArray& bytes, const QString& code_page, con
         Line line;
         line.bytes = text.mid(start, i - start);
         line.ending = len == 0 ? QByteArray() : len == 2 ? CRLF : text[i] == '\n' ? LF : CR;
-        line.redecode(cp);
         if (newline_.isEmpty() && len > 0)
             newline_ = line.ending;
         lines_.push_back(std::move(line));
@@ -241,7 +239,7 @@ QString RosterDocument::code_page_refusal(const QString& code_page) const
         if (!lines_[i].read_bytes_round_trip(target))
             return t(QStringLiteral("roster_code_page_refused"), {{QStringLiteral("code_page"), target},
                                                                   {QStringLiteral("line"), QString::number(i + 1)},
-                                                                  {QStringLiteral("text"), lines_[i].text.trimmed()}});
+                                                                  {QStringLiteral("text"), lines_[i].text(line_code_page()).trimmed()}});
     }
     return {};
 }
@@ -256,8 +254,6 @@ bool RosterDocument::set_code_page(const QString& code_page, QString* reason)
     if (storage_ != Storage::Bytes)
         return true;
     code_page_ = code_page.isEmpty() ? detected_ : code_page;
-    for (Line& line : lines_)
-        line.redecode(code_page_);
     index();
     emit changed();
     return true;
@@ -272,7 +268,6 @@ void RosterDocument::mark_saved()
             line.bytes = line.encoded(cp).value_or(line.bytes);
             line.typed.clear();
             line.added = false;
-            line.redecode(cp);
         }
     }
     if (modified_) {
@@ -318,7 +313,7 @@ const RosterDocument::Line& RosterDocument::entry_line(RosterSection section, in
 
 QString RosterDocument::line_text(RosterSection section, int entry) const
 {
-    return entry_line(section, entry).text;
+    return entry_line(section, entry).text(line_code_page());
 }
 
 QString RosterDocument::path(RosterSection section, int entry) const
@@ -530,7 +525,6 @@ bool RosterDocument::set_character(int entry, const QString& new_stage, const QS
             line.splice(f.front().end, 0, ", ", stage);
         }
     }
-    line.redecode(line_code_page());
     if (line.bytes == before && !line.edited())
         return true;
     touch();
@@ -580,7 +574,7 @@ void RosterDocument::ensure_section(RosterSection section)
     // A missing section goes to the end of the file, after an empty line.
     const auto make = [this](const QString& t) { return Line::made(t, newline_); };
     std::vector<Line> added;
-    if (!lines_.empty() && !lines_.back().text.trimmed().isEmpty())
+    if (!lines_.empty() && !lines_.back().text(line_code_page()).trimmed().isEmpty())
         added.push_back(make(QString()));
     added.push_back(make(section == RosterSection::Characters ? QStringLiteral("[Characters]") : QStringLiteral("[ExtraStages]")));
     insert_lines(lines_.size(), std::move(added));
@@ -628,9 +622,6 @@ void RosterDocument::replace_lines(size_t at, size_t count, std::vector<RosterLi
 {
     at = std::min(at, lines_.size());
     count = std::min(count, lines_.size() - at);
-    const QString cp = line_code_page();
-    for (Line& line : lines)
-        line.redecode(cp);
     const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(at);
     lines_.erase(first, first + static_cast<std::ptrdiff_t>(count));
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(lines.begin()),
@@ -653,7 +644,7 @@ QStringList RosterDocument::unencodable_lines() const
     const QString cp = line_code_page();
     for (const Line& line : lines_)
         if (!line.typed.empty() && !line.unencodable(cp).isEmpty())
-            out << line.text;
+            out << line.text(cp);
     return out;
 }
 

@@ -51,7 +51,6 @@ RosterLine RosterLine::made(const QString& text, const QByteArray& ending)
     RosterLine l;
     l.bytes = text.toUtf8();
     l.ending = ending;
-    l.text = text;
     l.added = true;
     if (!l.bytes.isEmpty())
         l.typed.push_back({0, l.bytes.size()});

@@ -30,7 +30,6 @@ struct FieldSpan {
 struct RosterLine {
     QByteArray bytes;  // without its line ending
     QByteArray ending; // "\r\n", "\n", "\r" or empty on the last line
-    QString text;      // decoded
     // Byte ranges of `bytes` that hold typed text (UTF-8), in order.
     struct Typed {
         qsizetype begin;
@@ -41,14 +40,15 @@ struct RosterLine {
     QByteArray own_ending; // the ending it had before it was kept apart from a bare CR
 
     bool edited() const { return added || !typed.empty(); }
-    // The same bytes, typed pieces and endings (the decoded text follows them).
+    // The same bytes, typed pieces and endings.
     bool same_as(const RosterLine& other) const;
     // A line made of typed text only.
     static RosterLine made(const QString& text, const QByteArray& ending);
 
     // Bytes [b, e) as text: read bytes in `code_page`, typed ones as UTF-8.
     QString decode(qsizetype b, qsizetype e, const QString& code_page) const;
-    void redecode(const QString& code_page) { text = decode(0, bytes.size(), code_page); }
+    // The whole line as text (decoded when asked: a big roster keeps only its bytes).
+    QString text(const QString& code_page) const { return decode(0, bytes.size(), code_page); }
     // The line as written in `code_page`; nothing when typed text does not fit.
     std::optional<QByteArray> encoded(const QString& code_page) const;
     // The typed pieces that `code_page` cannot hold.

@@ -53,7 +53,7 @@ std::optional<QString> PathLookup::find_in_tree_from_root(QStringView rel) const
         if (!last)
             return QString();
     }
-    return last && last->type == TreeListing::Type::File ? folder->path_of(*last) : QString();
+    return last && last->type == TreeListing::Type::File ? tree_->path_of(*folder, *last) : QString();
 }
 
 std::optional<QString> PathLookup::find_in_tree(const QString& path) const

@@ -37,16 +37,17 @@ constexpr size_t LINEAR_LOOKUP = 16;
 constexpr size_t SPLIT_AT = 64;
 
 
-// Lists the folders `count` children of one folder with `list_one(walker, k)`
-// on `parts` threads, each over a contiguous run of them into folders of its
-// own, then appends those to `folders` in the children's order: the result
-// is what one thread walking them in turn gives. `set_child(k, index)` learns
-// where child k's folder ended up.
+using Tables = TreeListing::Tables;
+
+// Lists `count` children of one folder with `list_one(walker, k)` on `parts`
+// threads, each over a contiguous run of them into tables of its own, then
+// appends those to `out` in the children's order: the result is what one
+// thread walking them in turn gives. `set_child(k, index)` learns where
+// child k's folder ended up.
 template <typename MakeWalker, typename ListOne, typename SetChild>
-void list_side_by_side(std::vector<TreeListing::Folder>& folders, size_t count, int parts, MakeWalker make_walker,
-                       ListOne list_one, SetChild set_child)
+void list_side_by_side(Tables& out, size_t count, int parts, MakeWalker make_walker, ListOne list_one, SetChild set_child)
 {
-    std::vector<std::vector<TreeListing::Folder>> own(static_cast<size_t>(parts));
+    std::vector<Tables> own(static_cast<size_t>(parts));
     std::vector<std::vector<int>> roots(static_cast<size_t>(parts));
     const auto run = [&](size_t part) {
         auto walker = make_walker(own[part]);
@@ -66,37 +67,58 @@ void list_side_by_side(std::vector<TreeListing::Folder>& folders, size_t count, 
         t.join();
     size_t k = 0;
     for (size_t part = 0; part < size_t(parts); ++part) {
-        const int offset = int(folders.size());
-        for (TreeListing::Folder& f : own[part]) {
-            for (TreeListing::Entry& e : f.entries)
-                if (e.folder >= 0)
-                    e.folder += offset;
-            folders.push_back(std::move(f));
+        Tables& t = own[part];
+        const int folder_offset = int(out.folders.size());
+        const auto entry_offset = quint32(out.entries.size());
+        const auto name_offset = quint32(out.names.size());
+        for (TreeListing::Folder f : t.folders) {
+            if (f.parent >= 0)
+                f.parent += folder_offset;
+            f.self += entry_offset;
+            f.first += entry_offset;
+            out.folders.push_back(f);
         }
+        for (TreeListing::Entry e : t.entries) {
+            if (e.folder >= 0)
+                e.folder += folder_offset;
+            e.name_at += name_offset;
+            out.entries.push_back(e);
+        }
+        out.names += t.names;
+        t = Tables(); // given back before the next part is copied
         for (const int root : roots[part])
-            set_child(k++, offset + root);
+            set_child(k++, folder_offset + root);
     }
 }
 
-void append_name(TreeListing::Folder& folder, TreeListing::Entry& entry, const char* name, size_t size)
+void append_name(QString& names, TreeListing::Entry& entry, const char* name, size_t size)
 {
-    entry.name_at = folder.names.size();
+    const qsizetype at = names.size();
     bool ascii = true;
     for (size_t i = 0; i < size && ascii; ++i)
         ascii = static_cast<unsigned char>(name[i]) < 0x80;
     if (ascii)
-        folder.names.append(QLatin1StringView(name, qsizetype(size)));
+        names.append(QLatin1StringView(name, qsizetype(size)));
     else
-        folder.names.append(QFile::decodeName(QByteArray(name, qsizetype(size))));
-    entry.name_size = folder.names.size() - entry.name_at;
+        names.append(QFile::decodeName(QByteArray(name, qsizetype(size))));
+    entry.name_at = quint32(at);
+    entry.name_size = quint16(std::min<qsizetype>(names.size() - at, 0xffff));
+}
+
+// Where an entered child's folder sits, told to both sides.
+void link_child(Tables& t, int parent, quint32 entry, int child)
+{
+    t.entries[entry].folder = child;
+    t.folders[size_t(child)].parent = parent;
+    t.folders[size_t(child)].self = entry;
 }
 
 class Walker {
 public:
     // `threads` > 1: the first folder with many folders in it is listed on
     // that many threads; everything below it on one.
-    Walker(std::vector<TreeListing::Folder>& folders, int threads)
-        : folders_(folders)
+    Walker(Tables& out, int threads)
+        : out_(out)
         , threads_(threads)
     {
     }
@@ -104,69 +126,60 @@ public:
 #ifdef Q_OS_UNIX
     // Each folder is opened relative to the one that holds it, so the system
     // does not walk the whole path again for every folder.
-    int list(int parent_fd, const char* name, const QString& path, int depth)
+    int list(int parent_fd, const char* name, int depth)
     {
-        const int index = int(folders_.size());
-        folders_.push_back({path, {}, {}});
+        const int index = int(out_.folders.size());
+        const auto first = quint32(out_.entries.size());
+        out_.folders.push_back({-1, 0, first, 0});
         const int fd = ::openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return index;
         std::string raw; // the names of the folders to enter, each ending in NUL
-        std::vector<size_t> enter;
-        {
-            TreeListing::Folder& folder = folders_[size_t(index)];
-            read_entries(fd, [&](const char* n, unsigned char d_type) {
-                if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
-                    return;
-                TreeListing::Entry entry;
-                unsigned char type = d_type;
-                struct stat st;
-                if (type == DT_UNKNOWN && ::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) == 0)
-                    type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
-                if (type == DT_LNK) {
-                    // A link is what it points to; a folder behind one is not entered.
-                    entry.link = true;
-                    type = ::fstatat(fd, n, &st, 0) != 0 ? DT_UNKNOWN : S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
-                }
-                entry.type = type == DT_REG ? TreeListing::Type::File
-                    : type == DT_DIR        ? TreeListing::Type::Folder
-                                            : TreeListing::Type::Other;
-                entry.hidden = n[0] == '.';
-                const size_t size = std::strlen(n);
-                append_name(folder, entry, n, size);
-                if (entry.type == TreeListing::Type::Folder && !entry.hidden && !entry.link && depth < MAX_DEPTH) {
-                    enter.push_back(folder.entries.size());
-                    raw.append(n, size + 1);
-                }
-                folder.entries.push_back(entry);
-            });
-        }
+        std::vector<quint32> enter;
+        read_entries(fd, [&](const char* n, unsigned char d_type) {
+            if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
+                return;
+            TreeListing::Entry entry;
+            unsigned char type = d_type;
+            struct stat st;
+            if (type == DT_UNKNOWN && ::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+            if (type == DT_LNK) {
+                // A link is what it points to; a folder behind one is not entered.
+                entry.link = true;
+                type = ::fstatat(fd, n, &st, 0) != 0 ? DT_UNKNOWN : S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+            }
+            entry.type = type == DT_REG ? TreeListing::Type::File
+                : type == DT_DIR        ? TreeListing::Type::Folder
+                                        : TreeListing::Type::Other;
+            entry.hidden = n[0] == '.';
+            const size_t size = std::strlen(n);
+            append_name(out_.names, entry, n, size);
+            if (entry.type == TreeListing::Type::Folder && !entry.hidden && !entry.link && depth < MAX_DEPTH) {
+                enter.push_back(quint32(out_.entries.size()));
+                raw.append(n, size + 1);
+            }
+            out_.entries.push_back(entry);
+        });
+        out_.folders[size_t(index)].count = quint32(out_.entries.size()) - first;
         // Folders are entered after their own listing is complete; the order
         // of a depth-first search is kept by the entry order.
         if (threads_ > 1 && enter.size() >= SPLIT_AT) {
             const int parts = std::exchange(threads_, 1);
             std::vector<const char*> names;
-            std::vector<QString> paths;
             names.reserve(enter.size());
-            paths.reserve(enter.size());
-            const TreeListing::Folder& folder = folders_[size_t(index)];
-            for (const char* child = raw.c_str(); names.size() < enter.size(); child += std::strlen(child) + 1) {
+            for (const char* child = raw.c_str(); names.size() < enter.size(); child += std::strlen(child) + 1)
                 names.push_back(child);
-                paths.push_back(folder.path_of(folder.entries[enter[names.size() - 1]]));
-            }
             list_side_by_side(
-                folders_, enter.size(), parts, [](std::vector<TreeListing::Folder>& own) { return Walker(own, 1); },
-                [&](Walker& w, size_t k) { return w.list(fd, names[k], paths[k], depth + 1); },
-                [&](size_t k, int at) { folders_[size_t(index)].entries[enter[k]].folder = at; });
+                out_, enter.size(), parts, [](Tables& own) { return Walker(own, 1); },
+                [&](Walker& w, size_t k) { return w.list(fd, names[k], depth + 1); },
+                [&](size_t k, int at) { link_child(out_, index, enter[k], at); });
             ::close(fd);
             return index;
         }
         const char* child = raw.c_str();
-        for (const size_t k : enter) {
-            const TreeListing::Folder& folder = folders_[size_t(index)];
-            const QString child_path = folder.path_of(folder.entries[k]);
-            const int at = list(fd, child, child_path, depth + 1);
-            folders_[size_t(index)].entries[k].folder = at;
+        for (const quint32 k : enter) {
+            link_child(out_, index, k, list(fd, child, depth + 1));
             child += std::strlen(child) + 1;
         }
         ::close(fd);
@@ -175,49 +188,44 @@ public:
 #else
     int list(const QString& path, int depth)
     {
-        const int index = int(folders_.size());
-        folders_.push_back({path, {}, {}});
-        std::vector<size_t> enter;
-        {
-            TreeListing::Folder& folder = folders_[size_t(index)];
-            // The system's find calls bring each entry's attributes along, so
-            // the file information below asks nothing more of the disk.
-            QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            while (it.hasNext()) {
-                it.next();
-                const QFileInfo info = it.fileInfo();
-                TreeListing::Entry entry;
-                entry.type = info.isDir() ? TreeListing::Type::Folder
-                    : info.isFile()       ? TreeListing::Type::File
-                                          : TreeListing::Type::Other;
-                entry.hidden = info.isHidden();
-                entry.link = info.isSymLink();
-                entry.name_at = folder.names.size();
-                folder.names += info.fileName();
-                entry.name_size = folder.names.size() - entry.name_at;
-                if (entry.type == TreeListing::Type::Folder && !entry.hidden && !entry.link && depth < MAX_DEPTH)
-                    enter.push_back(folder.entries.size());
-                folder.entries.push_back(entry);
+        const int index = int(out_.folders.size());
+        const auto first = quint32(out_.entries.size());
+        out_.folders.push_back({-1, 0, first, 0});
+        std::vector<quint32> enter;
+        QStringList paths; // of the folders to enter
+        // The system's find calls bring each entry's attributes along, so
+        // the file information below asks nothing more of the disk.
+        QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo info = it.fileInfo();
+            TreeListing::Entry entry;
+            entry.type = info.isDir() ? TreeListing::Type::Folder
+                : info.isFile()       ? TreeListing::Type::File
+                                      : TreeListing::Type::Other;
+            entry.hidden = info.isHidden();
+            entry.link = info.isSymLink();
+            const QString name = info.fileName();
+            entry.name_at = quint32(out_.names.size());
+            entry.name_size = quint16(std::min<qsizetype>(name.size(), 0xffff));
+            out_.names += name;
+            if (entry.type == TreeListing::Type::Folder && !entry.hidden && !entry.link && depth < MAX_DEPTH) {
+                enter.push_back(quint32(out_.entries.size()));
+                paths << path + QLatin1Char('/') + name;
             }
+            out_.entries.push_back(entry);
         }
+        out_.folders[size_t(index)].count = quint32(out_.entries.size()) - first;
         if (threads_ > 1 && enter.size() >= SPLIT_AT) {
             const int parts = std::exchange(threads_, 1);
-            std::vector<QString> paths;
-            paths.reserve(enter.size());
-            for (const size_t k : enter)
-                paths.push_back(folders_[size_t(index)].path_of(folders_[size_t(index)].entries[k]));
             list_side_by_side(
-                folders_, enter.size(), parts, [](std::vector<TreeListing::Folder>& own) { return Walker(own, 1); },
-                [&](Walker& w, size_t k) { return w.list(paths[k], depth + 1); },
-                [&](size_t k, int at) { folders_[size_t(index)].entries[enter[k]].folder = at; });
+                out_, enter.size(), parts, [](Tables& own) { return Walker(own, 1); },
+                [&](Walker& w, size_t k) { return w.list(paths[qsizetype(k)], depth + 1); },
+                [&](size_t k, int at) { link_child(out_, index, enter[k], at); });
             return index;
         }
-        for (const size_t k : enter) {
-            const TreeListing::Folder& folder = folders_[size_t(index)];
-            const QString child_path = folder.path_of(folder.entries[k]);
-            const int at = list(child_path, depth + 1);
-            folders_[size_t(index)].entries[k].folder = at;
-        }
+        for (size_t k = 0; k < enter.size(); ++k)
+            link_child(out_, index, enter[k], list(paths[qsizetype(k)], depth + 1));
         return index;
     }
 #endif
@@ -258,7 +266,7 @@ private:
 
     std::vector<std::uint64_t> buffer_ = std::vector<std::uint64_t>(4096); // 32 KiB, aligned for the entries
 #endif
-    std::vector<TreeListing::Folder>& folders_;
+    Tables& out_;
     int threads_;
 };
 
@@ -299,17 +307,6 @@ private:
     std::vector<QRegularExpression> regexes_;
 };
 
-void collect(const std::vector<TreeListing::Folder>& folders, const TreeListing::Folder& folder, const NameMatcher& match,
-             std::vector<QString>& out)
-{
-    for (const TreeListing::Entry& e : folder.entries) {
-        if (e.folder >= 0)
-            collect(folders, folders[size_t(e.folder)], match, out);
-        else if (e.type == TreeListing::Type::File && !e.hidden && match.matches(folder.name(e)))
-            out.push_back(folder.path_of(e));
-    }
-}
-
 } // namespace
 
 int TreeListing::threads_per_core()
@@ -325,58 +322,127 @@ TreeListing TreeListing::walk(const QString& root, int threads)
     t.root_ = QDir::cleanPath(root);
     if (t.root_.isEmpty() || !QFileInfo(t.root_).isDir())
         return t;
+    Tables tables;
 #ifdef Q_OS_UNIX
-    Walker(t.folders_, threads).list(AT_FDCWD, QFile::encodeName(t.root_).constData(), t.root_, 0);
+    Walker(tables, threads).list(AT_FDCWD, QFile::encodeName(t.root_).constData(), 0);
 #else
-    Walker(t.folders_, threads).list(t.root_, 0);
+    Walker(tables, threads).list(t.root_, 0);
 #endif
-    t.by_path_.reserve(qsizetype(t.folders_.size()));
-    for (size_t i = 0; i < t.folders_.size(); ++i)
-        t.by_path_.insert(t.folders_[i].path, int(i));
+    // The tables grew by doubling: what stays is kept at its size.
+    t.folders_ = std::vector<Folder>(tables.folders.begin(), tables.folders.end());
+    tables.folders = {};
+    t.entries_ = std::vector<Entry>(tables.entries.begin(), tables.entries.end());
+    tables.entries = {};
+    tables.names.squeeze();
+    t.names_ = std::move(tables.names);
     return t;
+}
+
+QString TreeListing::path(const Folder& folder) const
+{
+    return joined(folder, nullptr);
+}
+
+QString TreeListing::path_of(const Folder& folder, const Entry& e) const
+{
+    return joined(folder, &e);
+}
+
+QString TreeListing::joined(const Folder& folder, const Entry* last) const
+{
+    // The names from the root down, gathered upwards.
+    const Entry* chain[MAX_DEPTH + 2];
+    int depth = 0;
+    qsizetype size = root_.size();
+    if (last) {
+        chain[depth++] = last;
+        size += 1 + last->name_size;
+    }
+    for (const Folder* f = &folder; f->parent >= 0 && depth < int(std::size(chain)); f = &folders_[size_t(f->parent)]) {
+        chain[depth++] = &entries_[f->self];
+        size += 1 + entries_[f->self].name_size;
+    }
+    QString p;
+    p.reserve(size);
+    p += root_;
+    while (depth > 0) {
+        p += QLatin1Char('/');
+        p += name(*chain[--depth]);
+    }
+    return p;
 }
 
 const TreeListing::Folder* TreeListing::folder(const QString& path) const
 {
-    const auto it = by_path_.constFind(path);
-    return it == by_path_.constEnd() ? nullptr : &folders_[size_t(*it)];
+    if (folders_.empty() || !path.startsWith(root_))
+        return nullptr;
+    if (path.size() == root_.size())
+        return &folders_.front();
+    if (path[root_.size()] != u'/')
+        return nullptr;
+    const Folder* f = &folders_.front();
+    for (const QStringView part : QStringView(path).mid(root_.size() + 1).split(u'/')) {
+        const Entry* e = exact_entry(*f, part);
+        if (!e || e->folder < 0)
+            return nullptr;
+        f = &folders_[size_t(e->folder)];
+    }
+    return f;
 }
 
-const TreeListing::Entry* TreeListing::entry(const Folder& folder, QStringView name) const
+TreeListing::Lookup& TreeListing::lookup_of(const Folder& folder) const
 {
-    const std::vector<Entry>& entries = folder.entries;
-    if (entries.size() <= LINEAR_LOOKUP) {
-        for (const Entry& e : entries)
-            if (folder.name(e) == name)
-                return &e;
-        for (const Entry& e : entries)
-            if (folder.name(e).compare(name, Qt::CaseInsensitive) == 0)
-                return &e;
-        return nullptr;
-    }
     const size_t at = size_t(&folder - folders_.data());
     if (lookups_.size() < folders_.size())
         lookups_.resize(folders_.size());
     std::unique_ptr<Lookup>& slot = lookups_[at];
     if (!slot) {
         slot = std::make_unique<Lookup>();
-        slot->exact.reserve(qsizetype(entries.size()));
-        for (size_t k = 0; k < entries.size(); ++k)
-            slot->exact.insert(folder.name(entries[k]), int(k));
+        slot->exact.reserve(qsizetype(folder.count));
+        const Entry* entries = entries_of(folder);
+        for (quint32 k = 0; k < folder.count; ++k)
+            slot->exact.insert(name(entries[k]), int(k));
     }
-    if (const auto found = slot->exact.constFind(name); found != slot->exact.constEnd())
-        return &entries[size_t(*found)];
+    return *slot;
+}
+
+const TreeListing::Entry* TreeListing::exact_entry(const Folder& folder, QStringView name) const
+{
+    const Entry* entries = entries_of(folder);
+    if (folder.count <= LINEAR_LOOKUP) {
+        for (quint32 k = 0; k < folder.count; ++k)
+            if (this->name(entries[k]) == name)
+                return &entries[k];
+        return nullptr;
+    }
+    const Lookup& lookup = lookup_of(folder);
+    const auto found = lookup.exact.constFind(name);
+    return found == lookup.exact.constEnd() ? nullptr : &entries[*found];
+}
+
+const TreeListing::Entry* TreeListing::entry(const Folder& folder, QStringView name) const
+{
+    if (const Entry* exact = exact_entry(folder, name))
+        return exact;
+    const Entry* entries = entries_of(folder);
+    if (folder.count <= LINEAR_LOOKUP) {
+        for (quint32 k = 0; k < folder.count; ++k)
+            if (this->name(entries[k]).compare(name, Qt::CaseInsensitive) == 0)
+                return &entries[k];
+        return nullptr;
+    }
     // Letter case differs: the lower-cased table is built on the first miss.
-    if (slot->lower.isEmpty()) {
-        slot->lower.reserve(qsizetype(entries.size()));
-        for (size_t k = 0; k < entries.size(); ++k) {
-            const QString lower = folder.name(entries[k]).toString().toLower();
-            if (!slot->lower.contains(lower))
-                slot->lower.insert(lower, int(k));
+    Lookup& lookup = lookup_of(folder);
+    if (lookup.lower.isEmpty()) {
+        lookup.lower.reserve(qsizetype(folder.count));
+        for (quint32 k = 0; k < folder.count; ++k) {
+            const QString lower = this->name(entries[k]).toString().toLower();
+            if (!lookup.lower.contains(lower))
+                lookup.lower.insert(lower, int(k));
         }
     }
-    const auto found = slot->lower.constFind(name.toString().toLower());
-    return found == slot->lower.constEnd() ? nullptr : &entries[size_t(*found)];
+    const auto found = lookup.lower.constFind(name.toString().toLower());
+    return found == lookup.lower.constEnd() ? nullptr : &entries[*found];
 }
 
 std::vector<QString> TreeListing::find_files(const QStringList& patterns, Qt::CaseSensitivity cs) const
@@ -389,8 +455,25 @@ std::vector<QString> TreeListing::find_files(const QStringList& patterns, Qt::Ca
 std::vector<QString> TreeListing::find_files(const Folder& from, const QStringList& patterns, Qt::CaseSensitivity cs) const
 {
     std::vector<QString> out;
-    collect(folders_, from, NameMatcher(patterns, cs), out);
+    const NameMatcher match(patterns, cs);
+    const auto collect = [&](const auto& self, const Folder& folder) -> void {
+        const Entry* entries = entries_of(folder);
+        for (quint32 k = 0; k < folder.count; ++k) {
+            const Entry& e = entries[k];
+            if (e.folder >= 0)
+                self(self, folders_[size_t(e.folder)]);
+            else if (e.type == Type::File && !e.hidden && match.matches(name(e)))
+                out.push_back(path_of(folder, e));
+        }
+    };
+    collect(collect, from);
     return out;
+}
+
+size_t TreeListing::memory_size() const
+{
+    return folders_.capacity() * sizeof(Folder) + entries_.capacity() * sizeof(Entry)
+        + size_t(names_.capacity()) * sizeof(QChar);
 }
 
 } // namespace taviro
