@@ -433,12 +433,15 @@ void TaviroConfigurator::load_all(bool silent)
     // The engine folder is listed once; the resolver and the screenpack
     // search answer from that listing.
     build_other_pages();
-    const std::unique_ptr<LoadAllResult> read = load_reader_.run(load_inputs());
-    ws->roster->apply_load(*read);
-    video_page_->read_engine_config();
-    screenpacks_page_->auto_add_screenpacks(true, &read->tree);
-    screenpacks_page_->restore_screenpack_ui();
-    versus_page->refresh_music_list(true, &read->tree);
+    {
+        // The listing is let go before the settings file is written.
+        const std::unique_ptr<LoadAllResult> read = load_reader_.run(load_inputs());
+        ws->roster->apply_load(*read);
+        video_page_->read_engine_config();
+        screenpacks_page_->auto_add_screenpacks(true, &read->tree);
+        screenpacks_page_->restore_screenpack_ui();
+        versus_page->refresh_music_list(true, &read->tree);
+    }
     ws->set_reading(false);
     save_settings();
     if (!silent)
