@@ -368,6 +368,15 @@ const TextList& english_texts()
         // Install… button tooltips
         {"tip_char_install", "Installs characters from a zip, 7z, rar or tar archive: shows a plan first, then adds the new rows as unsaved edits."},
         {"tip_stage_install", "Installs stages from a zip, 7z, rar or tar archive: shows a plan first, then adds the new rows as unsaved edits."},
+        // Video values shown in the language, the training stage, counted drawing messages
+        {"value_yes", "Yes"},
+        {"value_no", "No"},
+        {"value_enabled", "Enabled"},
+        {"value_disabled", "Disabled"},
+        {"stage_training", "Training"},
+        {"bracket_drawn#one", "Seeded bracket: {n} player (field size {size})."},
+        {"double_drawn#one", "Double elimination drawn: {n} player (field size {size})."},
+        {"round_robin_drawn#one", "Round robin drawn: {n} player, every pair meets once."},
     };
     return texts;
 }
