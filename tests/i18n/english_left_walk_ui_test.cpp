@@ -48,24 +48,24 @@ void write_engine(const TempDir& e)
 
 // Words that stay as they are in every language: the names and file names of
 // the engine folder above, the engine's own names (its option and value
-// names, LifeBar, ScreenPack, the player slots, CPU, the VS sign), the names
+// names, LifeBar, ScreenPack, the player slots, CPU, the VS sign, OK), the names
 // of the languages in the language box, file types, and the services and
 // engine menu items the netplay guides quote.
 const QStringList KEPT_WORDS = {
     // the engine folder
     "Kung", "Fu", "Man", "Lina", "Ryu", "Ken", "Guile", "Moonlit", "Dojo", "Rope", "Bridge", "Classic", "Neon", "Nights",
-    "randomselect", "data", "neon",
+    "randomselect", "data",
     // the engine
     "Taviro", "RenderMode", "GameWidth", "GameHeight", "Fullscreen", "VSync", "KeepAspect", "Stretched", "MSAA",
     "WindowedBorderless", "OpenGL", "Vulkan", "LifeBar", "ScreenPack", "ScreenPacks", "CPU", "VS", "vs",
-    "P", "BYE",
+    "P", "BYE", "OK",
     // the roster's code pages
     "UTF", "windows", "GBK", "Big", "Shift", "JIS", "EUC",
     // the language box
     "English", "español", "Italian", "Brazilian", "Portuguese", "Japanese", "Korean", "Russian",
     "US", "ES", "IT", "BR", "PT", "JP", "KR", "RU",
     // file types
-    "DEF", "PNG", "JSON", "CSV", "MP", "OGG", "WAV", "OK",
+    "DEF", "PNG", "JSON", "CSV", "MP", "OGG", "WAV",
     // what the netplay guides quote
     "ZeroTier", "Radmin", "VPN", "Parsec", "IP", "Network", "Host", "Join", "Netplay", "ip", "setport", "https", "www",
     "com",
@@ -236,8 +236,7 @@ struct Walk {
     T* wait_for(const QString& name)
     {
         T* found = nullptr;
-        QTest::qWaitFor([&] { return (found = visible<T>(f.window.get(), name)) != nullptr; }, 10000);
-        return found;
+        return QTest::qWaitFor([&] { return (found = visible<T>(f.window.get(), name)) != nullptr; }, 10000) ? found : nullptr;
     }
 
     AppFixture f;
