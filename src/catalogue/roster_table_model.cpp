@@ -143,15 +143,25 @@ QString RosterTableModel::not_character_reason(int r) const
     return {};
 }
 
+QString RosterTableModel::shown_cell(int r, int c) const
+{
+    const QString text = cell(r, c);
+    if (section_ == RosterSection::Characters && c == 1 && text.compare(QLatin1String("random"), Qt::CaseInsensitive) == 0)
+        return t(QStringLiteral("stage_random"));
+    return text;
+}
+
 QVariant RosterTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columns())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    if (role == Qt::DisplayRole)
+        return shown_cell(index.row(), index.column());
+    if (role == Qt::EditRole)
         return cell(index.row(), index.column());
     if (role == Qt::ToolTipRole) {
         const QString reason = not_character_reason(index.row());
-        QString tip = reason.isEmpty() ? cell(index.row(), index.column()) : reason;
+        QString tip = reason.isEmpty() ? shown_cell(index.row(), index.column()) : reason;
         if (const int other = duplicate_of(index.row()); other >= 0)
             tip += QLatin1Char('\n')
                    + t(QStringLiteral("roster_duplicate"), {{QStringLiteral("row"), QString::number(other + 1)},

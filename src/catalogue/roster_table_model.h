@@ -57,6 +57,9 @@ public:
 
     // The row as text cells: (Name, Stage, Order, Path) or (Name, Path).
     QString cell(int r, int c) const;
+    // The cell as the table shows it: the roster's word for no particular
+    // stage ("random") reads in the player's language; `cell` keeps it.
+    QString shown_cell(int r, int c) const;
     QStringList row(int r) const;
     std::vector<QStringList> rows() const;
 

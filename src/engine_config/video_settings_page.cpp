@@ -31,18 +31,33 @@ QString config_title()
     return t(QStringLiteral("config_title"));
 }
 
-// Shows `text` in a read-only box. A value that is not offered (a width of
+// The yes/no words of the engine's options are shown in the player's
+// language; each entry keeps the engine's word as its data, and only the data
+// is compared and written. Every other value is shown as the engine has it.
+QString shown_value(const QString& value)
+{
+    static const QHash<QString, QString> keys = {
+        {QStringLiteral("Yes"), QStringLiteral("value_yes")},
+        {QStringLiteral("No"), QStringLiteral("value_no")},
+        {QStringLiteral("Enabled"), QStringLiteral("value_enabled")},
+        {QStringLiteral("Disabled"), QStringLiteral("value_disabled")},
+    };
+    const auto key = keys.constFind(value);
+    return key == keys.constEnd() ? value : t(*key);
+}
+
+// Shows `value` in a read-only box. A value that is not offered (a width of
 // 800 read from the engine's file) is shown as one extra entry after the
 // offered ones, replacing the extra entry of an earlier Load.
-void show_value(QComboBox* box, const VideoOption& option, const QString& text)
+void show_value(QComboBox* box, const VideoOption& option, const QString& value)
 {
     const QSignalBlocker block(box);
     const int offered = static_cast<int>(option.values.size());
     while (box->count() > offered)
         box->removeItem(box->count() - 1);
-    int index = option.values.indexOf(text);
+    int index = option.values.indexOf(value);
     if (index < 0) {
-        box->addItem(text);
+        box->addItem(value, value);
         index = box->count() - 1;
     }
     box->setCurrentIndex(index);
@@ -97,12 +112,15 @@ void VideoSettingsPage::build()
         box->setEditable(false);
         box->setMinimumContentsLength(18);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->addItems(option.values);
+        for (const QString& value : option.values)
+            box->addItem(shown_value(value), value);
         show_value(box, option, option.initial);
         caption->setBuddy(box);
         combos_[option.name] = box;
         const QString name = option.name;
-        connect(box, &QComboBox::currentTextChanged, this, [this, name](const QString& text) { option_picked(name, text); });
+        connect(box, &QComboBox::currentIndexChanged, this, [this, name, box](int index) {
+            option_picked(name, box->itemData(index).toString());
+        });
         grid->addWidget(caption, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(box, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
         ++row;
@@ -157,6 +175,9 @@ void VideoSettingsPage::relabel()
     match_window_->setToolTip(t(QStringLiteral("cfg_match_window_tip")));
     load_->setToolTip(t(QStringLiteral("tip_cfg_load")));
     save_->setToolTip(t(QStringLiteral("tip_cfg_save")));
+    for (const auto& [name, box] : combos_)
+        for (int i = 0; i < box->count(); ++i)
+            box->setItemText(i, shown_value(box->itemData(i).toString()));
 }
 
 bool VideoSettingsPage::has_unsaved_edits() const
@@ -184,10 +205,10 @@ void VideoSettingsPage::mark_saved(const QHash<QString, QString>& values)
         emit unsaved_edits_changed(has_unsaved_edits());
 }
 
-void VideoSettingsPage::option_picked(const QString& name, const QString& text)
+void VideoSettingsPage::option_picked(const QString& name, const QString& value)
 {
     const bool was_unsaved = has_unsaved_edits();
-    config_vars_[name] = text;
+    config_vars_[name] = value;
     update_match_window();
     if (was_unsaved != has_unsaved_edits())
         emit unsaved_edits_changed(has_unsaved_edits());

@@ -54,7 +54,8 @@ private:
     void show_values(const QHash<QString, QString>& values);
     // The values now shown count as what the files hold.
     void mark_saved(const QHash<QString, QString>& values);
-    void option_picked(const QString& name, const QString& text);
+    // `value` is the engine's word of the entry picked, not the text shown.
+    void option_picked(const QString& name, const QString& value);
     // Keeps the workspace's match window in step with the page.
     void update_match_window();
 

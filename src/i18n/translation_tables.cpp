@@ -380,6 +380,15 @@ const TextList& english_texts()
         {"folder_nothing", "The folder holds no character or stage definition file."},
         {"folder_changed", "The folder changed while it was being installed; nothing was installed."},
         {"folder_holds_engine", "{name} is the engine folder or holds it; choose the folder of a character or a stage."},
+        // Video values shown in the language, the training stage, counted drawing messages
+        {"value_yes", "Yes"},
+        {"value_no", "No"},
+        {"value_enabled", "Enabled"},
+        {"value_disabled", "Disabled"},
+        {"stage_training", "Training"},
+        {"bracket_drawn#one", "Seeded bracket: {n} player (field size {size})."},
+        {"double_drawn#one", "Double elimination drawn: {n} player (field size {size})."},
+        {"round_robin_drawn#one", "Round robin drawn: {n} player, every pair meets once."},
     };
     return texts;
 }

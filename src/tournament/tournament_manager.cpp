@@ -5,6 +5,7 @@
 #include "app/message_dialogs.h"
 #include "app/workspace.h"
 #include "catalogue/roster_table_model.h"
+#include "i18n/counted_texts.h"
 #include "i18n/translations.h"
 
 namespace taviro {
@@ -35,11 +36,10 @@ void TournamentManager::draw(const std::vector<ParticipantEntry>& rows, int form
     _forget_launch();
     _write_state();
     emit bracket_changed();
-    const NamedValues values = {{QStringLiteral("n"), QString::number(n)}, {QStringLiteral("size"), QString::number(_next_pow2(n))}};
     const QString key = kind == TournamentType::Double       ? QStringLiteral("double_drawn")
                         : kind == TournamentType::RoundRobin ? QStringLiteral("round_robin_drawn")
                                                              : QStringLiteral("bracket_drawn");
-    context_.dialogs.info(context_.window, t(QStringLiteral("drawing")), t(key, values));
+    context_.dialogs.info(context_.window, t(QStringLiteral("drawing")), tn(key, n, {{QStringLiteral("size"), QString::number(_next_pow2(n))}}));
 }
 
 std::pair<QString, QString> TournamentManager::_get_random_stage()

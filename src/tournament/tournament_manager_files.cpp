@@ -72,7 +72,7 @@ void TournamentManager::_adopt(TournamentState state)
     const int serial = drawing_serial + 1;
     static_cast<TournamentState&>(*this) = std::move(state);
     drawing_serial = serial;
-    current_stage_name.clear();
+    clear_stage();
     _forget_launch();
     _write_state();
     emit tournament_loaded();

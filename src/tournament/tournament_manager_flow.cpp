@@ -76,6 +76,7 @@ void TournamentManager::fight()
     }
     const auto [stage_name, stage_path] = _get_random_stage();
     current_stage_name = stage_name;
+    current_stage_training = stage_name.isEmpty() && stage_path == TRAINING_STAGE_PATH;
     emit labels_changed();
 
     const bool spectator = spectator_;

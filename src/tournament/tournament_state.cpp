@@ -32,7 +32,7 @@ std::pair<QString, QString> choose_random_stage(const std::vector<QStringList>& 
             stages.emplace_back(row.value(0), path);
     }
     if (stages.empty())
-        return {QStringLiteral("Training"), QStringLiteral("stages/training.def")};
+        return {QString(), TRAINING_STAGE_PATH};
     std::uniform_int_distribution<size_t> pick(0, stages.size() - 1);
     return stages[pick(rng)];
 }
@@ -65,7 +65,7 @@ void TournamentState::draw_players(std::vector<PlayerPtr> players, std::mt19937*
     started = false;
     is_draw_rematch = false;
     current_match.reset();
-    current_stage_name.clear();
+    clear_stage();
     champion.reset();
     ++drawing_serial;
 
@@ -140,7 +140,7 @@ TournamentState::Win TournamentState::record_win(int side)
     }
     const bool in_rematch = is_draw_rematch;
     is_draw_rematch = false;
-    current_stage_name.clear();
+    clear_stage();
 
     const MatchPos pos = *current_match;
     if (type != TournamentType::Single) {
@@ -177,7 +177,7 @@ TournamentState::Draw TournamentState::record_draw()
         ++r.losses;
     }
     is_draw_rematch = false;
-    current_stage_name.clear();
+    clear_stage();
     if (type != TournamentType::Single) {
         decide(event, *current_match, -1, false);
         current_match = next_event_match(event);
@@ -196,7 +196,7 @@ void TournamentState::reset_state()
     drawn = false;
     started = false;
     is_draw_rematch = false;
-    current_stage_name.clear();
+    clear_stage();
     stats.clear();
     total_matches = 0;
     champion.reset();

@@ -27,8 +27,12 @@ struct ParticipantEntry {
 std::vector<PlayerPtr> collect_players(const std::vector<ParticipantEntry>& rows, int count,
                                        const std::function<QString(const QString&)>& resolve);
 
+// The engine's own stage, played when no stage of the list has a path.
+inline const QString TRAINING_STAGE_PATH = QStringLiteral("stages/training.def");
+
 // A (name, path) pair chosen uniformly among the stage rows (Name, Path) that
-// have a path; "Training" / "stages/training.def" when none has one.
+// have a path; an empty name and TRAINING_STAGE_PATH when none has one (the
+// training stage's name is shown in the player's language).
 std::pair<QString, QString> choose_random_stage(const std::vector<QStringList>& stage_rows, std::mt19937& rng);
 
 // The arguments (after the executable) of one tournament match.
@@ -61,7 +65,15 @@ struct TournamentState {
     bool drawn = false;
     bool started = false;
     bool is_draw_rematch = false;
+    // The stage of the current match as the Stages list names it, or the
+    // training stage; cleared with clear_stage().
     QString current_stage_name;
+    bool current_stage_training = false;
+    void clear_stage()
+    {
+        current_stage_name.clear();
+        current_stage_training = false;
+    }
     // The winner of the final, once it is decided.
     PlayerPtr champion;
     // Changes with every drawing and every reset, so a result that arrives

@@ -78,8 +78,9 @@ MatchLabels match_labels(const TournamentState& state, bool spectator)
     labels.match = shown(side0) + QStringLiteral("  VS  ") + shown(side1);
     if (state.is_draw_rematch)
         labels.match += t(QStringLiteral("single_rematch"));
-    if (!state.current_stage_name.isEmpty())
-        labels.stage = t(QStringLiteral("stage_colon")) + QLatin1Char(' ') + state.current_stage_name;
+    const QString stage = state.current_stage_training ? t(QStringLiteral("stage_training")) : state.current_stage_name;
+    if (!stage.isEmpty())
+        labels.stage = t(QStringLiteral("stage_colon")) + QLatin1Char(' ') + stage;
     const MatchPos pos = *state.current_match;
     if (state.type != TournamentType::Single) {
         const EventMatch* match = state.event.at(pos);

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "ui_walk.h"
 
 #include "app/bottom_bar_widget.h"
 #include "app/elided_label_widget.h"
@@ -40,24 +41,6 @@ QSize text_size(const QWidget* w, const QString& text)
 {
     const QFontMetrics& metrics = w->fontMetrics();
     return {metrics.size(Qt::TextShowMnemonic, text).width(), metrics.height() * int(text.count(QLatin1Char('\n')) + 1)};
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
-}
-
-bool show_at(QMainWindow* window, QSize size)
-{
-    window->show();
-    window->resize(size);
-    if (!QTest::qWaitForWindowExposed(window))
-        return false;
-    settle();
-    return window->size() == size;
 }
 
 // The box of the pixels that are not transparent.
@@ -212,27 +195,14 @@ private slots:
     {
         QFETCH(QString, language);
         AppFixture f;
-        auto& app = f.start();
+        f.start();
         QVERIFY(show_at(f.window.get(), MINIMUM_SIZE));
         f.choose_language(language);
         settle();
         QStringList cuts;
-        for (const QString& page : taviro::PAGE_NAMES) {
-            app.switch_tab(page);
-            settle();
-            cuts << cut_texts(f.window.get(), page + QStringLiteral(" [") + language + QLatin1Char(']'));
-        }
-        // The four-player layout of Quick Versus and the tournament's longest list.
-        app.switch_tab(QStringLiteral("Quick Versus"));
-        f.find<QComboBox>(QStringLiteral("team_mode_combo"))->setCurrentText(QStringLiteral("Simul"));
-        settle();
-        cuts << cut_texts(f.window.get(), QStringLiteral("Quick Versus, Simul [") + language + QLatin1Char(']'));
-        app.switch_tab(QStringLiteral("Tournament"));
-        const QList<QRadioButton*> formats = app.page(QStringLiteral("Tournament"))->findChildren<QRadioButton*>();
-        QVERIFY(!formats.isEmpty());
-        formats.last()->click();
-        settle();
-        cuts << cut_texts(f.window.get(), QStringLiteral("Tournament, largest format [") + language + QLatin1Char(']'));
+        walk_pages(f, [&](const QString& where) {
+            cuts << cut_texts(f.window.get(), where + QStringLiteral(" [") + language + QLatin1Char(']'));
+        });
         // A tooltip is a text of the language, never a catalogue key.
         for (const QAbstractButton* button : f.window->findChildren<QAbstractButton*>())
             if (button->toolTip().startsWith(QLatin1String("tip_")))

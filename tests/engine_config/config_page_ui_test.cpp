@@ -2,6 +2,7 @@
 
 #include "common/text_codec.h"
 #include "engine_config/video_settings_page.h"
+#include "i18n/translations.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -41,6 +42,47 @@ QStringList items(const QComboBox* box)
 class ConfigPageTest : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { taviro::set_current_language(QStringLiteral("en")); }
+
+    // The yes/no values read in the player's language, and follow a switch;
+    // what is compared and written is the engine's word, so a save writes the
+    // same files in every language.
+    void yes_no_values_are_shown_in_the_language_and_written_as_the_engines()
+    {
+        QByteArray english_ini;
+        for (const QString language : {QStringLiteral("en"), QStringLiteral("ru")}) {
+            AppFixture f;
+            f.engine_dir.write("save/config.ini", "[Video]\nFullscreen = 1\nVSync = 0\n");
+            f.start();
+            f.choose_language(language);
+            auto* fullscreen = f.find<QComboBox>("cfg_Fullscreen");
+            auto* stretched = f.find<QComboBox>("cfg_Stretched");
+            if (language == u"ru") {
+                QCOMPARE(items(fullscreen), QStringList({QString::fromUtf8("Да"), QString::fromUtf8("Нет")}));
+                QCOMPARE(fullscreen->currentText(), QString::fromUtf8("Да"));
+                QCOMPARE(f.find<QComboBox>("cfg_VSync")->currentText(), QString::fromUtf8("Выключено"));
+                QCOMPARE(f.find<QComboBox>("cfg_RenderMode")->currentText(), QString("OpenGL 3.3"));
+            }
+            QCOMPARE(fullscreen->currentData().toString(), QString("Yes"));
+            QVERIFY(!f.window->windowTitle().startsWith('*'));
+            stretched->setCurrentIndex(stretched->findData(QStringLiteral("No")));
+            QVERIFY(f.window->windowTitle().startsWith('*'));
+            if (language == u"ru") {
+                f.choose_language(QStringLiteral("ja"));
+                QCOMPARE(stretched->currentText(), QString::fromUtf8("いいえ"));
+                QCOMPARE(fullscreen->currentText(), QString::fromUtf8("はい"));
+                QVERIFY(f.window->windowTitle().startsWith('*'));
+            }
+            f.find<QPushButton>("cfg_save")->click();
+            const QByteArray ini = f.engine_dir.read("save/config.ini");
+            QVERIFY2(ini.contains("Fullscreen = 1") && ini.contains("VSync = 0") && ini.contains("Stretched = 0"), ini.constData());
+            if (english_ini.isEmpty())
+                english_ini = ini;
+            else
+                QCOMPARE(ini, english_ini);
+        }
+    }
+
     void save_right_after_start_writes_the_initial_values()
     {
         AppFixture f;

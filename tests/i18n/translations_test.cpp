@@ -27,7 +27,7 @@ const QSet<QString> SAME_AS_ENGLISH = {
     "pt-BR/rounds",
     "es/color", "es/error", "es/filter_audio", "it/filter_audio",
     "it/ok", "pt-BR/ok", "pt/ok", "ja/ok", "it/box_ok", "pt-BR/box_ok", "pt/box_ok", "ja/box_ok",
-    "es/box_no", "it/box_no",
+    "es/box_no", "it/box_no", "es/value_no", "it/value_no",
     // The palette box's "auto" and the engine's Tag mode keep their names.
     "es/color_auto", "it/color_auto", "pt-BR/color_auto", "pt/color_auto",
     "it/team_mode_tag", "pt-BR/team_mode_tag", "pt/team_mode_tag",
@@ -247,6 +247,12 @@ private slots:
         set_current_language(QStringLiteral("ru"));
         QCOMPARE(tn("roster_delete_many", 21, {{"count", "21"}}), QString::fromUtf8("Удалить из ростера 21 строку?"));
         QCOMPARE(tn("roster_delete_many", 12, {{"count", "12"}}), QString::fromUtf8("Удалить из ростера 12 строк?"));
+        QCOMPARE(tn("bracket_drawn", 3, {{"size", "4"}}), QString::fromUtf8("Сетка составлена: 3 участника, размер сетки — 4."));
+        QCOMPARE(tn("bracket_drawn", 5, {{"size", "8"}}), QString::fromUtf8("Сетка составлена: 5 участников, размер сетки — 8."));
+        QCOMPARE(tn("bracket_drawn", 21, {{"size", "32"}}), QString::fromUtf8("Сетка составлена: 21 участник, размер сетки — 32."));
+        set_current_language(QStringLiteral("en"));
+        QCOMPARE(tn("bracket_drawn", 5, {{"size", "8"}}), QString("Seeded bracket: 5 players (field size 8)."));
+        set_current_language(QStringLiteral("ru"));
         // A key without counted forms reads as its plain text.
         QCOMPARE(tn("round_match", 3, {{"r", "1"}, {"m", "3"}}), QString::fromUtf8("Тур 1  \u2013  Бой 3"));
         QCOMPARE(tn("no_such_key", 2), QString("no_such_key"));

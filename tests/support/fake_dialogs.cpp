@@ -31,6 +31,7 @@ taviro::SaveChoice FakeDialogs::ask_save(QWidget*, const QString& title, const Q
 QString FakeDialogs::open_file(QWidget*, const QString& title, const QString& dir, const QString& filter)
 {
     last_file_dialog = {title, dir, filter};
+    file_dialogs.push_back(last_file_dialog);
     if (open_file_answers.empty())
         return {};
     QString a = open_file_answers.front();
@@ -41,6 +42,7 @@ QString FakeDialogs::open_file(QWidget*, const QString& title, const QString& di
 QStringList FakeDialogs::open_files(QWidget*, const QString& title, const QString& dir, const QString& filter)
 {
     last_file_dialog = {title, dir, filter};
+    file_dialogs.push_back(last_file_dialog);
     if (open_files_answers.empty())
         return {};
     QStringList a = open_files_answers.front();
@@ -52,6 +54,7 @@ QString FakeDialogs::save_file(QWidget*, const QString& title, const QString& di
                                const QString& default_suffix)
 {
     last_file_dialog = {title, dir, filter, default_suffix};
+    file_dialogs.push_back(last_file_dialog);
     if (save_file_answers.empty())
         return {};
     QString a = save_file_answers.front();

@@ -45,6 +45,8 @@ public:
     std::deque<QString> save_file_answers;
     // Arguments of the last file dialog: title, dir, filter, default suffix.
     QStringList last_file_dialog;
+    // The same for every file dialog, oldest first.
+    std::vector<QStringList> file_dialogs;
 
     // The only box shown since the last clear(), or a Box with kind "none"/"many".
     Box single() const;

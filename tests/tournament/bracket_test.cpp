@@ -117,9 +117,8 @@ private slots:
     void random_stage_uses_only_rows_with_a_path()
     {
         std::mt19937 rng(7);
-        QCOMPARE(choose_random_stage({}, rng), std::make_pair(QString("Training"), QString("stages/training.def")));
-        QCOMPARE(choose_random_stage({{"No path", ""}, {"Short"}}, rng),
-                 std::make_pair(QString("Training"), QString("stages/training.def")));
+        QCOMPARE(choose_random_stage({}, rng), std::make_pair(QString(), QString("stages/training.def")));
+        QCOMPARE(choose_random_stage({{"No path", ""}, {"Short"}}, rng), std::make_pair(QString(), QString("stages/training.def")));
         const std::vector<QStringList> rows = {{"A", "stages/a.def"}, {"Gone", ""}, {"B", "stages/b.def"}};
         QSet<QString> seen;
         for (int i = 0; i < 60; ++i) {

@@ -218,6 +218,21 @@ private slots:
         QCOMPARE(QStringList({got.match, got.stage, got.round}), labels);
     }
 
+    // With no stage of the list to play on, the match is played on the
+    // engine's training stage; its name is shown in the player's language.
+    void the_training_stage_is_named_in_the_players_language()
+    {
+        TournamentState s = drawn({{"A", false}, {"B", false}});
+        s.current_stage_training = true;
+        QCOMPARE(taviro::match_labels(s, false).stage, QString("Stage: Training"));
+        set_current_language(QStringLiteral("ru"));
+        const QString shown = taviro::match_labels(s, false).stage;
+        set_current_language(QStringLiteral("en"));
+        QCOMPARE(shown, QString::fromUtf8("Арена: Тренировка"));
+        s.clear_stage();
+        QVERIFY(taviro::match_labels(s, false).stage.isEmpty());
+    }
+
     void labels_without_a_current_match()
     {
         TournamentState s = drawn({{"A", false}, {"B", false}});

@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(stage->currentText(), random_ru);
         QCOMPARE(page->stage_var(), QString("random"));
         const int tag = mode->findData("Tag");
-        QCOMPARE(mode->itemText(tag), QString::fromUtf8("Тэг"));
+        QCOMPARE(mode->itemText(tag), QString::fromUtf8("Тег"));
         mode->setCurrentIndex(tag);
         QCOMPARE(page->team_mode_var(), QString("Tag"));
         QVERIFY(!slot(f, 3)->isHidden()); // the layout rule reads the engine's word
