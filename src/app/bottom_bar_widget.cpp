@@ -43,7 +43,9 @@ BottomBar::BottomBar(QWidget* parent)
     load_all_ = new QPushButton(this);
     load_all_->setObjectName(QStringLiteral("btn_load_all"));
     load_all_->setFlat(true);
-    load_all_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; padding: 4px 10px; margin: 0 6px; }").arg(QLatin1String(ACCENT)));
+    load_all_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 0; padding: 4px 10px; margin: 0 6px; }"
+                                            "QPushButton:disabled { background: #2b3b52; color: #8a96a8; }")
+                                 .arg(QLatin1String(ACCENT)));
     for (QPushButton* b : {browse_, load_all_})
         b->setCursor(Qt::PointingHandCursor);
     connect(browse_, &QPushButton::clicked, this, &BottomBar::browse_clicked);
