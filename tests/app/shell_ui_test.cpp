@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <future>
+#include <utility>
 
 using namespace taviro_test;
 
@@ -290,12 +291,23 @@ private slots:
         // The listing is held back until the test lets it go: the window is
         // painted and live meanwhile, says it is reading, and nothing that
         // writes or launches can be pressed.
-        std::promise<void> release;
-        std::shared_future<void> released = release.get_future().share();
-        taviro::set_read_ahead_gate([released] { released.wait(); });
-        struct Ungate {
-            ~Ungate() { taviro::set_read_ahead_gate({}); }
-        } ungate;
+        // Declared before the fixture: a failing check still lets the
+        // reading go before the program waits for it on the way out.
+        struct Gate {
+            std::promise<void> release;
+            bool released = false;
+            void open()
+            {
+                if (!std::exchange(released, true))
+                    release.set_value();
+            }
+            ~Gate()
+            {
+                open();
+                taviro::set_read_ahead_gate({});
+            }
+        } gate;
+        taviro::set_read_ahead_gate([held = gate.release.get_future().share()] { held.wait(); });
         AppFixture f({.load = taviro::StartUpLoad::AfterFirstPaint});
         f.engine_dir.write("data/select.def", "[Characters]\nkfm\n\n[ExtraStages]\nstages/s.def\n");
         f.engine_dir.write("chars/kfm/kfm.def", "[Info]\nname = \"Kung Fu Man\"\n");
@@ -320,7 +332,7 @@ private slots:
         f.find<QPushButton>("nav_Characters")->click();
         QCOMPARE(app.current_tab(), QString("Characters"));
 
-        release.set_value();
+        gate.open();
         QTRY_VERIFY(app.start_up_complete);
         QVERIFY(!app.ws->reading());
         QCOMPARE(app.ws->roster->char_model()->rowCount(), 1);
