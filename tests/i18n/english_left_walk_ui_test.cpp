@@ -111,7 +111,9 @@ public:
         text.remove(QString::fromUtf8(taviro::APP_TITLE_BASE));
         QStringList found;
         for (const QString& line : text.split(QLatin1Char('\n'))) {
-            static const QRegularExpression file_name(QStringLiteral("[^\\s\"«»“”‘’「」()\\[\\],;:]*[./\\\\][^\\s\"«»“”‘’「」()\\[\\],;:]*"));
+            // A path, with the drive letter Windows writes before it.
+            static const QRegularExpression file_name(
+                QStringLiteral("(?:[A-Za-z]:(?=[/\\\\]))?[^\\s\"«»“”‘’「」()\\[\\],;:]*[./\\\\][^\\s\"«»“”‘’「」()\\[\\],;:]*"));
             // The system's own words may follow the program's sentence in parentheses.
             static const QRegularExpression system_text(QStringLiteral("(\\p{L}[^(]*)\\([^()]*\\)\\.?\\s*$"));
             QString rest = line;
