@@ -13,28 +13,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <system_error>
 
 namespace taviro {
 
 namespace {
-
-void fill_overrides(OrderedStringMap& target, const OrderedStringMap& stored)
-{
-    for (const auto& [key, value] : stored.entries())
-        if (!key.isEmpty() && !value.isEmpty())
-            target.set(_norm_rel(key), value);
-}
-
-// The keys of `stored` named in `given` (normalised as the stored keys are).
-QSet<QString> given_keys(const OrderedStringMap& stored, const std::optional<QStringList>& given)
-{
-    QSet<QString> keys;
-    const OrderedStringMap kept = names_given(stored, given);
-    for (const auto& [key, name] : kept.entries())
-        keys.insert(key);
-    return keys;
-}
 
 // Name of every entry row (a file, found or not) under its normalised path,
 // in table order; a later row with the same path replaces the name and keeps
@@ -65,16 +51,18 @@ QStringList given_list(const OrderedStringMap& stored, const QSet<QString>& give
 
 } // namespace
 
-void TaviroConfigurator::load_settings()
+std::optional<QByteArray> TaviroConfigurator::load_settings()
 {
+    take_stored_names();
     ws->char_name_overrides.clear();
     ws->stage_name_overrides.clear();
     ws->char_names_given.clear();
     ws->stage_names_given.clear();
     ws->roster_code_pages.clear();
     bool language_loaded = false;
-    if (const auto bytes = read_file(settings_file)) {
-        const SettingsValues v = read_settings(*bytes);
+    std::optional<QByteArray> bytes = read_file(settings_file);
+    if (bytes) {
+        const SettingsValues v = read_settings(*bytes, SettingsPart::WithoutNames);
         const QString folder = v.engine_folder.trimmed();
         if (!folder.isEmpty() && QFileInfo::exists(folder)) {
             set_base_path(folder);
@@ -91,30 +79,50 @@ void TaviroConfigurator::load_settings()
             ws->default_motif_path = def;
         if (const QString lifebar = v.lifebar.trimmed(); !lifebar.isEmpty())
             ws->lifebar_path = lifebar;
-        fill_overrides(ws->char_name_overrides, v.char_names);
-        fill_overrides(ws->stage_name_overrides, v.stage_names);
-        // Without the record (an older copy wrote the file) every stored name
-        // counts as given.
-        std::optional<QStringList> chars_given, stages_given;
-        if (v.given_names) {
-            chars_given = QStringList();
-            stages_given = QStringList();
-            for (const QString& key : v.given_names->characters)
-                *chars_given << _norm_rel(key);
-            for (const QString& key : v.given_names->stages)
-                *stages_given << _norm_rel(key);
-        }
-        ws->char_names_given = given_keys(ws->char_name_overrides, chars_given);
-        ws->stage_names_given = given_keys(ws->stage_name_overrides, stages_given);
         ws->roster_code_pages = v.roster_code_pages;
         ws->match_window.use_video_settings = v.match_window_from_video;
     }
     if (!language_loaded)
         set_current_language(detect_system_language(system_locale));
+    return bytes;
+}
+
+void TaviroConfigurator::read_stored_names_later(const QByteArray& settings, std::optional<std::promise<LoadPrefetchInputs>> reading)
+{
+    // Shared, so that it can still be run here when no thread is to be had.
+    auto read = std::make_shared<std::function<StoredNames()>>(
+        [settings, folder = ws->base_path, code_page = ws->roster->roster_code_page_choice(),
+         reading = std::make_shared<std::optional<std::promise<LoadPrefetchInputs>>>(std::move(reading))] {
+            StoredNames names = read_stored_names(settings);
+            // The engine folder's reading waits for these.
+            if (*reading)
+                (*reading)->set_value(load_inputs_for(folder, code_page, names.characters, names.characters_given, names.stages,
+                                                       names.stages_given));
+            return names;
+        });
+    try {
+        stored_names_ = std::async(std::launch::async, [read] { return (*read)(); });
+    } catch (const std::system_error&) {
+        std::promise<StoredNames> now;
+        now.set_value((*read)());
+        stored_names_ = now.get_future();
+    }
+}
+
+void TaviroConfigurator::take_stored_names()
+{
+    if (!stored_names_.valid())
+        return;
+    StoredNames names = stored_names_.get();
+    ws->char_name_overrides = std::move(names.characters);
+    ws->stage_name_overrides = std::move(names.stages);
+    ws->char_names_given = std::move(names.characters_given);
+    ws->stage_names_given = std::move(names.stages_given);
 }
 
 bool TaviroConfigurator::save_settings(QString* error)
 {
+    take_stored_names();
     // Until a roster file has been read in this run the tables do not hold the
     // whole roster, so stored names of paths missing from them are kept.
     OrderedStringMap chars = ws->roster->roster_loaded ? OrderedStringMap() : ws->char_name_overrides;

@@ -11,6 +11,7 @@
 #include "app/palette.h"
 #include "app/bottom_bar_widget.h"
 #include "app/font_fallbacks.h"
+#include "app/installed_fonts_ui.h"
 #include "app/top_bar_widget.h"
 #include "app/settings_file.h"
 #include "app/window_keys_ui.h"
@@ -58,7 +59,7 @@ QString same_folder_key(const QString& folder)
 void use_sans_where_segoe_ui_is_missing()
 {
     const QString segoe = QString::fromLatin1(UI_FONT);
-    if (QFontDatabase::hasFamily(segoe))
+    if (family_installed(segoe))
         return;
     const QStringList fallbacks = sans_fallbacks(QFontDatabase::families());
     QFont::removeSubstitutions(segoe);
@@ -106,9 +107,19 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
     // The engine folder is read while the settings file is and the window built.
     if (start_up_deferred)
         load_reader_.start_read_ahead(ws->engine_folder_if_valid());
-    load_settings();
+    const std::optional<QByteArray> settings = load_settings();
+    // The reading waits for the stored names, which are read meanwhile.
+    std::optional<std::promise<LoadPrefetchInputs>> reading_inputs;
+    if (start_up_deferred && settings)
+        reading_inputs = load_reader_.hand_over_inputs(ws->engine_folder_if_valid());
+    const bool inputs_handed_over = reading_inputs.has_value();
+    if (settings)
+        read_stored_names_later(*settings, std::move(reading_inputs));
     if (start_up_deferred) {
-        load_reader_.give_inputs(ws->engine_folder_if_valid(), load_inputs());
+        if (!inputs_handed_over) {
+            take_stored_names();
+            load_reader_.give_inputs(ws->engine_folder_if_valid(), load_inputs());
+        }
         // The tables fill when the reading ends; until then nothing that
         // writes or launches from a half-read folder can be pressed.
         ws->set_reading(!ws->engine_folder_if_valid().isEmpty());
@@ -162,6 +173,7 @@ void TaviroConfigurator::finish_start_up()
         QTimer::singleShot(READING_POLL_MS, this, [this] { finish_start_up(); });
         return;
     }
+    take_stored_names();
     // A Browse during the reading has read its own folder already.
     if (read_pending || (!start_up_deferred && !ws->base_path.isEmpty()))
         load_all(true);
@@ -414,14 +426,22 @@ void TaviroConfigurator::auto_detect_folder()
 
 LoadPrefetchInputs TaviroConfigurator::load_inputs() const
 {
+    return load_inputs_for(ws->base_path, ws->roster->roster_code_page_choice(), ws->char_name_overrides, ws->char_names_given,
+                           ws->stage_name_overrides, ws->stage_names_given);
+}
+
+LoadPrefetchInputs TaviroConfigurator::load_inputs_for(const QString& engine_folder, const QString& code_page,
+                                                       const OrderedStringMap& characters, const QSet<QString>& characters_given,
+                                                       const OrderedStringMap& stages, const QSet<QString>& stages_given)
+{
     // Only the names the player gave win over the definition files.
     const auto given = [](const QSet<QString>& keys) { return std::optional<QStringList>(QStringList(keys.begin(), keys.end())); };
-    return {ws->base_path, ws->roster->roster_code_page_choice(), names_given(ws->char_name_overrides, given(ws->char_names_given)),
-            names_given(ws->stage_name_overrides, given(ws->stage_names_given))};
+    return {engine_folder, code_page, names_given(characters, given(characters_given)), names_given(stages, given(stages_given))};
 }
 
 void TaviroConfigurator::load_all(bool silent)
 {
+    take_stored_names();
     if (ws->engine_folder_if_valid().isEmpty()) {
         if (!silent)
             dialogs.error(root, t(QStringLiteral("error")), t(QStringLiteral("invalid_folder")));

@@ -1,5 +1,9 @@
 #include "app/nav_button_widget.h"
 
+#include "app/installed_fonts_ui.h"
+
+#include <QCryptographicHash>
+#include <QDir>
 #include <QEvent>
 #include <QFont>
 #include <QHash>
@@ -7,6 +11,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
@@ -42,23 +48,26 @@ QRect painted_box(const QImage& image)
 
 namespace {
 
+constexpr int GLYPH_PIXELS = 96;
+
+const QStringList& emoji_families()
+{
+    static const QStringList families = {QStringLiteral("Segoe UI Emoji"), QStringLiteral("Noto Color Emoji"),
+                                         QStringLiteral("Apple Color Emoji"), QStringLiteral("Segoe UI Symbol"),
+                                         QStringLiteral("DejaVu Sans")};
+    return families;
+}
+
 // The emoji drawn large on a canvas with room to spare and cut to what was
 // painted: whatever size a colour font draws its bitmaps at, the cut glyph
-// fills the square it is scaled into. Drawn once per emoji and colour (the
-// glyph is the costly part: a colour font's bitmap is decoded and scaled).
-QImage cut_glyph(const QString& emoji, const QColor& colour)
+// fills the square it is scaled into.
+QImage draw_cut_glyph(const QString& emoji, const QColor& colour)
 {
-    static QHash<QString, QImage> drawn;
-    const QString key = emoji + QLatin1Char('/') + colour.name(QColor::HexArgb);
-    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
-        return *found;
-    constexpr int GLYPH_PIXELS = 96;
     QImage canvas(GLYPH_PIXELS * 3, GLYPH_PIXELS * 3, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     {
         QFont font;
-        font.setFamilies({QStringLiteral("Segoe UI Emoji"), QStringLiteral("Noto Color Emoji"), QStringLiteral("Apple Color Emoji"),
-                          QStringLiteral("Segoe UI Symbol"), QStringLiteral("DejaVu Sans")});
+        font.setFamilies(emoji_families());
         font.setPixelSize(GLYPH_PIXELS);
         QPainter painter(&canvas);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
@@ -67,12 +76,59 @@ QImage cut_glyph(const QString& emoji, const QColor& colour)
         painter.drawText(canvas.rect(), Qt::AlignCenter, emoji);
     }
     const QRect box = painted_box(canvas);
-    const QImage glyph = box.isEmpty() ? QImage() : canvas.copy(box);
+    return box.isEmpty() ? QImage() : canvas.copy(box);
+}
+
+// The cache file's name: a new Qt or another set of emoji fonts draws anew.
+QString glyph_file_name(const QString& emoji, const QColor& colour)
+{
+    QStringList installed;
+    for (const QString& family : emoji_families())
+        if (family_installed(family))
+            installed << family;
+    const QString key = QStringList{emoji, colour.name(QColor::HexArgb), QString::number(GLYPH_PIXELS),
+                                    QString::fromLatin1(qVersion()), installed.join(QLatin1Char(','))}
+                            .join(QLatin1Char('/'));
+    return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex()) + QStringLiteral(".png");
+}
+
+// Drawn once per emoji and colour in a run.
+QImage cut_glyph(const QString& emoji, const QColor& colour)
+{
+    static QHash<QString, QImage> drawn;
+    const QString key = emoji + QLatin1Char('/') + colour.name(QColor::HexArgb);
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
+        return *found;
+    const QImage glyph = cut_emoji_glyph(emoji, colour, page_icon_cache_folder());
     drawn.insert(key, glyph);
     return glyph;
 }
 
 } // namespace
+
+QString page_icon_cache_folder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return base.isEmpty() ? QString() : base + QStringLiteral("/page-icons");
+}
+
+QImage cut_emoji_glyph(const QString& emoji, const QColor& colour, const QString& cache_folder)
+{
+    const QString file = cache_folder.isEmpty() ? QString() : cache_folder + QLatin1Char('/') + glyph_file_name(emoji, colour);
+    if (!file.isEmpty()) {
+        QImage kept;
+        if (kept.load(file, "PNG") && !kept.isNull() && kept.width() <= GLYPH_PIXELS * 3 && kept.height() <= GLYPH_PIXELS * 3)
+            return kept.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    const QImage glyph = draw_cut_glyph(emoji, colour);
+    // A cache that cannot be written costs the drawing next time, nothing more.
+    if (!file.isEmpty() && !glyph.isNull() && QDir().mkpath(cache_folder)) {
+        QSaveFile out(file);
+        if (out.open(QIODevice::WriteOnly) && glyph.save(&out, "PNG"))
+            out.commit();
+    }
+    return glyph;
+}
 
 QPixmap emoji_pixmap(const QString& emoji, int side, qreal device_pixel_ratio, const QColor& colour)
 {

@@ -14,6 +14,17 @@ namespace taviro {
 // own is drawn in `colour`. Null when no font draws the emoji at all.
 QPixmap emoji_pixmap(const QString& emoji, int side, qreal device_pixel_ratio, const QColor& colour);
 
+// The emoji drawn large and cut to its painted pixels. Drawing a colour
+// emoji font's first glyphs is the costliest part of showing the window, so
+// what was drawn is kept as a PNG in `cache_folder` (none when empty) and read
+// from there next time. The file's name covers the emoji, the colour, the Qt
+// version and the emoji fonts installed; a file that cannot be read is drawn
+// and written again. Null when no font draws the emoji.
+QImage cut_emoji_glyph(const QString& emoji, const QColor& colour, const QString& cache_folder);
+
+// Where the page icons are kept between starts: the user's cache folder.
+QString page_icon_cache_folder();
+
 class NavButton : public QPushButton {
     Q_OBJECT
 public:

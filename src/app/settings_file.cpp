@@ -1,8 +1,11 @@
 #include "settings_file.h"
 
+#include "catalogue/def_names.h"
 #include "common/ini_document.h"
+#include "common/text_codec.h"
 
 #include <QSet>
+#include <cstring>
 
 namespace taviro {
 
@@ -42,6 +45,61 @@ void append_line(QByteArray& out, const QString& key, const QString& value, cons
     out += " = ";
     out += value.toUtf8();
     out += newline;
+}
+
+bool is_name_section(const QString& section)
+{
+    return section == CHARACTER_NAMES || section == STAGE_NAMES || section == GIVEN_NAMES;
+}
+
+// The file without the lines of its name sections. Lines and section
+// headers are found as IniDocument finds them (CR, LF or CRLF; blanks and a
+// first line's byte order mark before "[").
+QByteArray without_name_sections(const QByteArray& bytes)
+{
+    QByteArray out;
+    const qsizetype n = bytes.size();
+    const char* data = bytes.constData();
+    bool dropping = false;
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        const qsizetype next = end >= n ? n : (data[end] == '\r' && end + 1 < n && data[end + 1] == '\n') ? end + 2 : end + 1;
+        qsizetype i = start;
+        if (start == 0 && n >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
+            i = 3;
+        while (i < end && (data[i] == ' ' || data[i] == '\t'))
+            ++i;
+        if (i < end && data[i] == '[') {
+            const char* close = static_cast<const char*>(std::memchr(data + i + 1, ']', size_t(end - i - 1)));
+            if (close)
+                dropping = is_name_section(decode_utf8_lossy(QByteArray(data + i + 1, close - data - i - 1), false).trimmed());
+        }
+        if (!dropping)
+            out.append(data + start, next - start);
+        start = next;
+    }
+    return out;
+}
+
+void fill_names(OrderedStringMap& target, const OrderedStringMap& stored)
+{
+    target.reserve(stored.entries().size());
+    for (const auto& [key, value] : stored.entries())
+        if (!key.isEmpty() && !value.isEmpty())
+            target.set(_norm_rel(key), value);
+}
+
+// The keys of `stored` named in `given` (normalised as the stored keys are).
+QSet<QString> given_keys(const OrderedStringMap& stored, const std::optional<QStringList>& given)
+{
+    QSet<QString> keys;
+    const OrderedStringMap kept = names_given(stored, given);
+    for (const auto& [key, name] : kept.entries())
+        keys.insert(key);
+    return keys;
 }
 
 } // namespace
@@ -118,9 +176,9 @@ QByteArray write_settings(const SettingsValues& v, const QByteArray& newline)
     return out;
 }
 
-SettingsValues read_settings(const QByteArray& bytes)
+SettingsValues read_settings(const QByteArray& bytes, SettingsPart part)
 {
-    const IniDocument doc = IniDocument::parse(bytes);
+    const IniDocument doc = IniDocument::parse(part == SettingsPart::All ? bytes : without_name_sections(bytes));
     SettingsValues v;
     v.engine_folder = doc.value(GENERAL, QStringLiteral("TaviroFolder")).value_or(QString());
     v.language = doc.value(GENERAL, QStringLiteral("Language")).value_or(QString());
@@ -162,6 +220,28 @@ OrderedStringMap names_given(const OrderedStringMap& stored, const std::optional
         if (wanted.contains(key))
             out.set(key, name);
     return out;
+}
+
+StoredNames read_stored_names(const QByteArray& bytes)
+{
+    const SettingsValues v = read_settings(bytes);
+    StoredNames names;
+    fill_names(names.characters, v.char_names);
+    fill_names(names.stages, v.stage_names);
+    // Without the record (an older copy wrote the file) every stored name
+    // counts as given.
+    std::optional<QStringList> characters_given, stages_given;
+    if (v.given_names) {
+        characters_given = QStringList();
+        stages_given = QStringList();
+        for (const QString& key : v.given_names->characters)
+            *characters_given << _norm_rel(key);
+        for (const QString& key : v.given_names->stages)
+            *stages_given << _norm_rel(key);
+    }
+    names.characters_given = given_keys(names.characters, characters_given);
+    names.stages_given = given_keys(names.stages, stages_given);
+    return names;
 }
 
 } // namespace taviro

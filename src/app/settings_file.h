@@ -4,6 +4,7 @@
 #include "common/ordered_map.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -48,9 +49,24 @@ OrderedStringMap names_given(const OrderedStringMap& stored, const std::optional
 // lines, an empty line after each section. Readers that know only the first four ignore the rest.
 QByteArray write_settings(const SettingsValues& values, const QByteArray& newline);
 
+// How much of the file to read: all of it, or all but the stored names
+// (CharacterNames, StageNames, GivenNames), which only the engine folder's
+// reading needs: the window shows without waiting for thousands of them.
+enum class SettingsPart { All, WithoutNames };
+
 // Values as found in the file, untrimmed; a missing key reads as empty. Name
 // keys are decoded (see encode_settings_key) but not yet normalised.
-SettingsValues read_settings(const QByteArray& bytes);
+SettingsValues read_settings(const QByteArray& bytes, SettingsPart part = SettingsPart::All);
+
+// The stored names as the program keeps them: keys normalised, empty keys and
+// names left out, and which of them the player gave.
+struct StoredNames {
+    OrderedStringMap characters;
+    OrderedStringMap stages;
+    QSet<QString> characters_given;
+    QSet<QString> stages_given;
+};
+StoredNames read_stored_names(const QByteArray& bytes);
 
 // Keys are paths; the few characters that would change how the line reads
 // back ("=", a leading "[", ";" or "#", blanks at either end, line breaks, and

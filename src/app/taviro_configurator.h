@@ -7,6 +7,7 @@
 #include "app/engine_launcher.h"
 #include "app/message_dialogs.h"
 #include "app/page_context.h"
+#include "app/settings_file.h"
 #include "app/top_bar_widget.h"
 #include "app/workspace.h"
 #include "catalogue/load_all.h"
@@ -156,13 +157,23 @@ private:
     void install_keyboard_shortcuts();
     // Shows the page `step` places after (or before) the current one, wrapping.
     void step_page(int step);
-    void load_settings();
+    // Applies the settings file but its stored names, and returns it.
+    std::optional<QByteArray> load_settings();
+    // The stored names are read on another thread; `reading` (the start-up
+    // reading's inputs) is answered there once they are known.
+    void read_stored_names_later(const QByteArray& settings, std::optional<std::promise<LoadPrefetchInputs>> reading);
+    // Waits for the stored names and puts them in the workspace: before
+    // anything reads or writes them.
+    void take_stored_names();
     // The language the player chose in the bottom bar: kept and shown.
     void choose_language(const QString& code);
     // Window title for the current page.
     void update_title();
     // What Load All reads (begun early at start-up) depends on.
     LoadPrefetchInputs load_inputs() const;
+    static LoadPrefetchInputs load_inputs_for(const QString& engine_folder, const QString& code_page,
+                                              const OrderedStringMap& characters, const QSet<QString>& characters_given,
+                                              const OrderedStringMap& stages, const QSet<QString>& stages_given);
 
     QMainWindow* root;
     QString program_folder;
@@ -177,6 +188,8 @@ private:
     QString _current_tab;
     // What Load All reads, begun early at start-up.
     LoadAll load_reader_;
+    // The settings file's stored names, being read (see read_stored_names_later).
+    std::future<StoredNames> stored_names_;
 
     TopBar* top_bar = nullptr;
     BottomBar* bottom_bar = nullptr;

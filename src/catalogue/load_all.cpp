@@ -81,6 +81,13 @@ void LoadAll::give_inputs(const QString& engine_folder, const LoadPrefetchInputs
     }
 }
 
+std::optional<std::promise<LoadPrefetchInputs>> LoadAll::hand_over_inputs(const QString& engine_folder)
+{
+    if (!read_ahead_.valid() || engine_folder.isEmpty() || engine_folder != read_ahead_folder_)
+        return std::nullopt;
+    return std::move(inputs_);
+}
+
 bool LoadAll::read_ahead_ready() const
 {
     return !read_ahead_.valid() || read_ahead_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

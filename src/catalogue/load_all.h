@@ -13,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace taviro {
 
@@ -48,6 +49,10 @@ public:
     // `engine_folder` (empty: none valid) is another folder than the
     // read-ahead's, the reading starts again there.
     void give_inputs(const QString& engine_folder, const LoadPrefetchInputs& inputs);
+    // The same answered later, by whoever holds the promise returned: only
+    // when the read-ahead is reading `engine_folder` (else none, and
+    // give_inputs is called as above).
+    std::optional<std::promise<LoadPrefetchInputs>> hand_over_inputs(const QString& engine_folder);
     // True unless a read-ahead is still reading (run() would wait for it).
     bool read_ahead_ready() const;
     // Reads for `inputs`: takes the read-ahead when it read the same folder

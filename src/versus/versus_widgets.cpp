@@ -1,16 +1,21 @@
 #include "versus_widgets.h"
 
+#include "app/installed_fonts_ui.h"
 #include "app/palette.h"
 #include "app/typed_text_widgets.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
 
 namespace taviro::versus_ui {
 
@@ -61,16 +66,37 @@ QPushButton* flat_button(QWidget* parent, const QString& name, const char* backg
 
 namespace {
 
-// A box whose list window is made when it first opens: a page of many
-// boxes shows sooner. (setEditable and view() would make it at once.)
+// A box whose list window is made when it first opens: a page of many boxes
+// shows sooner. setEditable, view() and setSizeAdjustPolicy would each make
+// it at once, so until then the box works out the size that policy gives
+// itself.
 class ListOnDemandComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
+
+    // The box is as wide as `chars` characters, whatever its entries.
+    void keep_to_length(int chars)
+    {
+        setMinimumContentsLength(chars);
+        if (list_ready_ || chars <= 0)
+            setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        else
+            length_only_ = true;
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override { return length_only_ && !list_ready_ ? length_hint() : QComboBox::sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        return length_only_ && !list_ready_ ? length_hint() : QComboBox::minimumSizeHint();
+    }
 
     void showPopup() override
     {
         if (!list_ready_) {
             list_ready_ = true;
+            if (length_only_)
+                setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             if (auto* list = qobject_cast<QListView*>(view()))
                 list->setUniformItemSizes(true); // thousands of characters
             if (isEditable())
@@ -80,8 +106,37 @@ public:
     }
 
 private:
+    // What QComboBox answers for AdjustToMinimumContentsLengthWithIcon.
+    QSize length_hint() const
+    {
+        const QFontMetrics metrics = fontMetrics();
+        QSize hint(minimumContentsLength() * metrics.horizontalAdvance(QLatin1Char('X')) + iconSize().width() + 4,
+                   std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
+        if (!placeholderText().isEmpty())
+            hint.setWidth(std::max(hint.width(), metrics.boundingRect(placeholderText()).width()));
+        hint.setHeight(std::max(hint.height(), iconSize().height() + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, hint, this);
+    }
+
     bool list_ready_ = false;
+    bool length_only_ = false;
 };
+
+// QComboBox::setLineEdit makes a completer for an edit that has none, and
+// offer_entries_in_popup drops it at once: a stand-in shared by every box
+// spares making one per box. It never completes, so it has no popup, and
+// it lives as long as the program.
+QCompleter* stand_in_completer()
+{
+    static QCompleter* const shared = [] {
+        auto* completer = new QCompleter(QStringList());
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+        return completer;
+    }();
+    return shared;
+}
 
 } // namespace
 
@@ -90,13 +145,14 @@ QComboBox* combo_box(QWidget* parent, const QString& name, bool editable, int ch
     auto* combo = new ListOnDemandComboBox(parent);
     combo->setObjectName(name);
     if (editable) {
-        combo->setLineEdit(new QLineEdit(combo));
+        auto* edit = new QLineEdit(combo);
+        edit->setCompleter(stand_in_completer());
+        combo->setLineEdit(edit);
         combo->setInsertPolicy(QComboBox::NoInsert);
         offer_entries_in_popup(combo);
     }
     combo->addItems(items);
-    combo->setMinimumContentsLength(chars);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->keep_to_length(chars);
     return combo;
 }
 
@@ -129,7 +185,7 @@ QFont sign_font(int points)
     // Asking the font database about a family it lacks is slow: asked once.
     static const QString family = [] {
         for (const char* candidate : {"Impact", "Haettenschweiler", "Arial Black", "Nimbus Sans Narrow", "DejaVu Sans Condensed"})
-            if (QFontDatabase::hasFamily(QLatin1String(candidate)))
+            if (family_installed(QLatin1String(candidate)))
                 return QString::fromLatin1(candidate);
         return QString();
     }();

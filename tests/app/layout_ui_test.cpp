@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -23,6 +25,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QtMath>
@@ -291,6 +294,80 @@ private slots:
         QVERIFY2(std::max(box.width(), box.height()) >= device_side - 1, qPrintable(QStringLiteral("painted %1x%2").arg(box.width()).arg(box.height())));
         QVERIFY(std::abs(box.left() - (device_side - 1 - box.right())) <= 1);
         QVERIFY(std::abs(box.top() - (device_side - 1 - box.bottom())) <= 1);
+    }
+
+    // The drawn glyph is kept between starts; a kept file is what is shown,
+    // and a damaged one is drawn and written again.
+    void page_icons_are_kept_between_starts()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString cache = folder.filePath(QStringLiteral("icons"));
+        const QString letter = QStringLiteral("A"); // drawn by any font here
+        const QImage drawn = taviro::cut_emoji_glyph(letter, Qt::white, cache);
+        QVERIFY(!drawn.isNull());
+        const QStringList files = QDir(cache).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString file = QDir(cache).filePath(files.first());
+
+        QImage marker(12, 30, QImage::Format_ARGB32_Premultiplied);
+        marker.fill(QColor(255, 0, 0));
+        QVERIFY(marker.save(file, "PNG"));
+        const QImage kept = taviro::cut_emoji_glyph(letter, Qt::white, cache);
+        QCOMPARE(kept.size(), marker.size());
+        QCOMPARE(kept.pixelColor(5, 5), QColor(255, 0, 0));
+
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("not an image");
+        damaged.close();
+        QCOMPARE(taviro::cut_emoji_glyph(letter, Qt::white, cache).size(), drawn.size());
+        QImage rewritten;
+        QVERIFY(rewritten.load(file, "PNG"));
+        QCOMPARE(rewritten.size(), drawn.size());
+
+        // Another colour is another file; no folder, no file.
+        QVERIFY(!taviro::cut_emoji_glyph(letter, Qt::black, cache).isNull());
+        QCOMPARE(QDir(cache).entryList(QDir::Files).size(), 2);
+        QCOMPARE(taviro::cut_emoji_glyph(letter, Qt::white, QString()).size(), drawn.size());
+    }
+
+    // The boxes of the Quick Versus page make their list window when first
+    // opened, and answer the size a box with a fixed length would have.
+    void boxes_made_on_demand_are_as_wide_as_fixed_length_boxes_data()
+    {
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<int>("chars");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("typed, long") << true << 28 << QStringList{QStringLiteral("a name longer than twenty-eight characters, by far")};
+        QTest::newRow("typed, short") << true << 5 << QStringList{QStringLiteral("1"), QStringLiteral("12")};
+        QTest::newRow("picked") << false << 12 << QStringList{QStringLiteral("Single"), QStringLiteral("Turns")};
+    }
+    void boxes_made_on_demand_are_as_wide_as_fixed_length_boxes()
+    {
+        QFETCH(bool, editable);
+        QFETCH(int, chars);
+        QFETCH(QStringList, items);
+        QWidget page;
+        page.setStyleSheet(QStringLiteral("QComboBox { padding: 2px 6px; font-size: 11pt; }"));
+        QComboBox* made = taviro::versus_ui::combo_box(&page, QStringLiteral("made"), editable, chars, items);
+        auto* fixed = new QComboBox(&page);
+        fixed->setEditable(editable);
+        fixed->addItems(items);
+        fixed->setMinimumContentsLength(chars);
+        fixed->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        made->ensurePolished();
+        fixed->ensurePolished();
+        QCOMPARE(made->sizeHint(), fixed->sizeHint());
+        QCOMPARE(made->minimumSizeHint(), fixed->minimumSizeHint());
+        // Opening the list changes nothing of the size.
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QSize shown = made->sizeHint();
+        made->showPopup();
+        made->hidePopup();
+        QCOMPARE(made->sizeAdjustPolicy(), QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        QCOMPARE(made->sizeHint(), shown);
     }
 
     void page_buttons_show_their_emoji_as_an_icon_beside_the_label()

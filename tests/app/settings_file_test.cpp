@@ -110,6 +110,59 @@ private slots:
         const SettingsValues junk = read_settings(QByteArray("\0\xff\xfe[General\n=\n", 14));
         QVERIFY(junk.engine_folder.isEmpty());
     }
+
+    // The window reads the file without its stored names; everything else
+    // reads as the whole file reads, however the file is laid out.
+    void the_file_without_names_reads_as_the_whole_file_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("as written, LF") << QByteArray(
+            "[General]\nTaviroFolder = /g\nLanguage = ja\n\n[ScreenPack]\nCurrent = data/a/system.def\nDefault = d\nLifeBar = l\n\n"
+            "[CharacterNames]\nkfm = KFM\n\n[StageNames]\ns = S\n\n[RosterCodePages]\n/g = windows-1251\n\n"
+            "[GivenNames]\nchar:kfm = 1\n\n[MatchWindow]\nUseVideoSettings = 1\n\n");
+        QTest::newRow("CRLF, a byte order mark, names first") << QByteArray(
+            "\xEF\xBB\xBF[CharacterNames]\r\n[General] = not a section\r\nkfm = KFM\r\n  [ General ]  \r\nLanguage = ru\r\n"
+            "[StageNames]\r\nLanguage = es\r\n\t[MatchWindow]\r\nUseVideoSettings = 1\r\n");
+        QTest::newRow("CR only, a name section twice") << QByteArray(
+            "[GivenNames]\rchar:a = 1\r[ScreenPack]\rLifeBar = x\r[GivenNames]\rTaviroFolder = no\r[General]\rTaviroFolder = /h");
+        QTest::newRow("broken headers") << QByteArray("[CharacterNames\nLanguage = it\n[StageNames]x\nLanguage = ko\n[]\nLanguage = pt");
+    }
+    void the_file_without_names_reads_as_the_whole_file()
+    {
+        QFETCH(QByteArray, bytes);
+        const SettingsValues all = read_settings(bytes);
+        const SettingsValues head = read_settings(bytes, SettingsPart::WithoutNames);
+        QCOMPARE(head.engine_folder, all.engine_folder);
+        QCOMPARE(head.language, all.language);
+        QCOMPARE(head.current_motif, all.current_motif);
+        QCOMPARE(head.default_motif, all.default_motif);
+        QCOMPARE(head.lifebar, all.lifebar);
+        QCOMPARE(head.roster_code_pages.entries(), all.roster_code_pages.entries());
+        QCOMPARE(head.match_window_from_video, all.match_window_from_video);
+        QVERIFY(head.char_names.entries().empty());
+        QVERIFY(head.stage_names.entries().empty());
+        QVERIFY(!head.given_names);
+    }
+
+    void stored_names_are_kept_as_the_program_uses_them()
+    {
+        SettingsValues v;
+        v.char_names.set("chars/kfm/kfm.def", "KFM");
+        v.char_names.set("./chars/Other.def", "Other");
+        v.char_names.set("chars/empty.def", "");
+        v.stage_names.set("stages/s.def", "S");
+        v.given_names = SettingsValues::GivenNames{{"./chars/Other.def"}, {}};
+        const StoredNames names = read_stored_names(write_settings(v, "\n"));
+        QCOMPARE(names.characters.entries().size(), size_t(2));
+        QCOMPARE(names.stages.entries().size(), size_t(1));
+        QCOMPARE(names.characters_given.size(), 1);
+        QVERIFY(names.stages_given.isEmpty());
+        // An older file without the record: every stored name counts as given.
+        v.given_names.reset();
+        const StoredNames older = read_stored_names(write_settings(v, "\n"));
+        QCOMPARE(older.characters_given.size(), 2);
+        QCOMPARE(older.stages_given.size(), 1);
+    }
 };
 
 TAVIRO_TEST(SettingsFileTest)

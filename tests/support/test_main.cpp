@@ -10,6 +10,7 @@ using TestApplication = QCoreApplication;
 
 #include <QDir>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
         if (entry.startsWith(QLatin1String("TAVIRO_QT_")) && eq > 0)
             qputenv(entry.mid(7, eq - 7).toLocal8Bit().constData(), entry.mid(eq + 1).toLocal8Bit());
     }
+    // Caches and the like go to a test folder, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     TestApplication app(argc, argv);
     const QString output = qEnvironmentVariable("TAVIRO_TEST_OUTPUT");
     int failures = 0;
