@@ -1,9 +1,11 @@
 // The start-up a player sees, measured from outside: the time from starting
 // a program until its window is mapped on the X server (what a window
 // manager or `xdotool search --onlyvisible` sees), for a bare Qt window and
-// for the configurator in each engine folder given. For the configurator also
-// the time until its start-up reading has written the settings file, and for
-// both the peak resident memory (the child's ru_maxrss).
+// for the configurator in each engine folder given, at a first start (no
+// settings file) and at a later one (the settings file of an earlier start
+// kept, so the display names are known). For a first start also the time
+// until its start-up reading has written the settings file, and for every
+// program the peak resident memory (the child's ru_maxrss).
 //
 // Usage (an X server in DISPLAY, e.g. Xvfb):
 //   window_visible [--runs N] CONFIGURATOR BARE_WINDOW ENGINE_FOLDER...
@@ -203,10 +205,10 @@ std::string show(const Stats& s, const char* unit)
 }
 
 // The configurator looks for its engine in the folder above its own: a copy
-// goes into each engine folder, with no settings file (a first start).
-std::optional<std::string> place_copy(const fs::path& configurator, const fs::path& engine, fs::path* settings)
+// goes into each engine folder, into a folder of its own per kind of start.
+std::optional<std::string> place_copy(const fs::path& configurator, const fs::path& engine, const char* name, fs::path* settings)
 {
-    const fs::path folder = engine / "configurator_visible";
+    const fs::path folder = engine / name;
     std::error_code ec;
     fs::create_directories(folder, ec);
     const fs::path copy = folder / configurator.filename();
@@ -221,8 +223,15 @@ struct Subject {
     std::string label;
     std::string program;
     fs::path settings; // empty for the bare window
+    // A later start: the settings file of the first run is kept, so the
+    // display names are known. Its reading ends with no file written.
+    bool names_known = false;
     std::vector<double> visible, written, peak;
 };
+
+// Long enough for a names-known start to read a big engine folder, so that
+// its peak memory is that of the whole start.
+const int NAMES_KNOWN_LINGER_MS = 1500;
 
 } // namespace
 
@@ -247,23 +256,34 @@ int main(int argc, char** argv)
     std::vector<Subject> subjects;
     subjects.push_back({"a bare Qt window", fs::absolute(argv[first + 1]).string(), {}, {}, {}, {}});
     for (int i = first + 2; i < argc; ++i) {
-        Subject s;
-        s.label = fs::path(argv[i]).filename().string();
-        const auto copy = place_copy(configurator, fs::absolute(argv[i]), &s.settings);
-        if (!copy) {
-            std::fprintf(stderr, "cannot copy the configurator into %s\n", argv[i]);
-            return 1;
+        for (const bool names_known : {false, true}) {
+            Subject s;
+            s.label = fs::path(argv[i]).filename().string() + (names_known ? ", names known" : ", first start");
+            s.names_known = names_known;
+            const auto copy = place_copy(configurator, fs::absolute(argv[i]),
+                                         names_known ? "configurator_visible_known" : "configurator_visible", &s.settings);
+            if (!copy) {
+                std::fprintf(stderr, "cannot copy the configurator into %s\n", argv[i]);
+                return 1;
+            }
+            s.program = *copy;
+            // The first start that writes the settings file later starts read.
+            std::error_code ec;
+            if (names_known && !fs::exists(s.settings, ec) && !run_once(x, s.program, s.settings, 0)) {
+                std::fprintf(stderr, "%s: no settings file within a minute\n", s.label.c_str());
+                return 1;
+            }
+            subjects.push_back(s);
         }
-        s.program = *copy;
-        subjects.push_back(s);
     }
 
     for (int r = 0; r < runs; ++r) {
         for (Subject& s : subjects) {
             std::error_code ec;
-            if (!s.settings.empty())
+            if (!s.settings.empty() && !s.names_known)
                 fs::remove(s.settings, ec);
-            const auto run = run_once(x, s.program, s.settings, s.settings.empty() ? 200 : 0);
+            const auto run = s.names_known ? run_once(x, s.program, {}, NAMES_KNOWN_LINGER_MS)
+                                           : run_once(x, s.program, s.settings, s.settings.empty() ? 200 : 0);
             if (!run) {
                 std::fprintf(stderr, "%s: no window or no settings file within a minute\n", s.label.c_str());
                 return 1;

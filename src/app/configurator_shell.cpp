@@ -332,7 +332,9 @@ void TaviroConfigurator::switch_tab(const QString& name)
     top_bar->set_current_page(name);
     if (name == QLatin1String("Quick Versus") || name == QLatin1String("Tournament")) {
         refresh_character_dropdowns();
-        versus_page->refresh_music_list(false);
+        // The start-up reading fills the music list from its own listing.
+        if (!ws->reading())
+            versus_page->refresh_music_list(false);
     }
     if (name == QLatin1String("ScreenPacks") && screenpacks_page_)
         screenpacks_page_->restore_screenpack_ui();
