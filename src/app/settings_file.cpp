@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <cstring>
+#include <optional>
 
 namespace taviro {
 
@@ -52,36 +53,117 @@ bool is_name_section(const QString& section)
     return section == CHARACTER_NAMES || section == STAGE_NAMES || section == GIVEN_NAMES;
 }
 
-// The file without the lines of its name sections. Lines and section
-// headers are found as IniDocument finds them (CR, LF or CRLF; blanks and a
-// first line's byte order mark before "[").
-QByteArray without_name_sections(const QByteArray& bytes)
+// Visits the file line by line as IniDocument splits it (CR, LF or CRLF):
+// visit(begin, end) with the line's bytes [begin, end) and, after, the next
+// line's begin.
+template <typename Visit>
+void visit_lines(const QByteArray& bytes, Visit visit)
 {
-    QByteArray out;
     const qsizetype n = bytes.size();
     const char* data = bytes.constData();
-    bool dropping = false;
     qsizetype start = 0;
     while (start < n) {
         qsizetype end = start;
         while (end < n && data[end] != '\n' && data[end] != '\r')
             ++end;
         const qsizetype next = end >= n ? n : (data[end] == '\r' && end + 1 < n && data[end + 1] == '\n') ? end + 2 : end + 1;
-        qsizetype i = start;
-        if (start == 0 && n >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
-            i = 3;
-        while (i < end && (data[i] == ' ' || data[i] == '\t'))
-            ++i;
-        if (i < end && data[i] == '[') {
-            const char* close = static_cast<const char*>(std::memchr(data + i + 1, ']', size_t(end - i - 1)));
-            if (close)
-                dropping = is_name_section(decode_utf8_lossy(QByteArray(data + i + 1, close - data - i - 1), false).trimmed());
-        }
-        if (!dropping)
-            out.append(data + start, next - start);
+        visit(start, end, next);
         start = next;
     }
+}
+
+// Where a line's text begins: after a first line's byte order mark and blanks.
+qsizetype text_start(const char* data, qsizetype start, qsizetype end)
+{
+    qsizetype i = start;
+    if (start == 0 && end >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
+        i = 3;
+    while (i < end && (data[i] == ' ' || data[i] == '\t'))
+        ++i;
+    return i;
+}
+
+// A line that starts with "[" (a header when a "]" follows; otherwise no
+// entry either): the section it names, or none.
+std::optional<QString> header_section(const char* data, qsizetype i, qsizetype end)
+{
+    const char* close = static_cast<const char*>(std::memchr(data + i + 1, ']', size_t(end - i - 1)));
+    if (!close)
+        return std::nullopt;
+    return decode_utf8_lossy(QByteArrayView(data + i + 1, close - data - i - 1), false).trimmed();
+}
+
+// The file without the lines of its name sections.
+QByteArray without_name_sections(const QByteArray& bytes)
+{
+    QByteArray out;
+    const char* data = bytes.constData();
+    bool dropping = false;
+    visit_lines(bytes, [&](qsizetype start, qsizetype end, qsizetype next) {
+        const qsizetype i = text_start(data, start, end);
+        if (i < end && data[i] == '[')
+            if (const auto section = header_section(data, i, end))
+                dropping = is_name_section(*section);
+        if (!dropping)
+            out.append(data + start, next - start);
+    });
     return out;
+}
+
+// The entries of the name sections as read_settings finds them (keys
+// decoded; a key met again keeps its place and takes the later value),
+// without a document of every line: the name sections hold thousands.
+struct NameSections {
+    OrderedStringMap characters;
+    OrderedStringMap stages;
+    std::optional<OrderedStringMap> given;
+};
+
+NameSections read_name_sections(const QByteArray& bytes)
+{
+    NameSections found;
+    const char* data = bytes.constData();
+    OrderedStringMap* target = nullptr;
+    visit_lines(bytes, [&](qsizetype start, qsizetype end, qsizetype) {
+        qsizetype i = text_start(data, start, end);
+        if (i >= end || data[i] == ';' || data[i] == '#')
+            return;
+        if (data[i] == '[') {
+            if (const auto section = header_section(data, i, end)) {
+                if (*section == CHARACTER_NAMES) {
+                    target = &found.characters;
+                } else if (*section == STAGE_NAMES) {
+                    target = &found.stages;
+                } else if (*section == GIVEN_NAMES) {
+                    if (!found.given)
+                        found.given.emplace();
+                    target = &*found.given;
+                } else {
+                    target = nullptr;
+                }
+            }
+            return;
+        }
+        if (!target)
+            return;
+        const char* eq = static_cast<const char*>(std::memchr(data + i, '=', size_t(end - i)));
+        if (!eq)
+            return;
+        qsizetype key_end = eq - data;
+        while (key_end > i && (data[key_end - 1] == ' ' || data[key_end - 1] == '\t'))
+            --key_end;
+        qsizetype value_start = eq - data + 1;
+        while (value_start < end && (data[value_start] == ' ' || data[value_start] == '\t'))
+            ++value_start;
+        qsizetype value_end = end;
+        while (value_end > value_start && (data[value_end - 1] == ' ' || data[value_end - 1] == '\t'))
+            --value_end;
+        const QString key = decode_utf8_lossy(QByteArrayView(data + i, key_end - i), false);
+        // Name keys are decoded here; GivenNames keys once their kind is cut off.
+        target->set(found.given && target == &*found.given ? key : decode_settings_key(key),
+                    decode_utf8_lossy(QByteArrayView(data + value_start, value_end - value_start), false));
+    });
+    return found;
 }
 
 void fill_names(OrderedStringMap& target, const OrderedStringMap& stored)
@@ -224,20 +306,22 @@ OrderedStringMap names_given(const OrderedStringMap& stored, const std::optional
 
 StoredNames read_stored_names(const QByteArray& bytes)
 {
-    const SettingsValues v = read_settings(bytes);
+    const NameSections found = read_name_sections(bytes);
     StoredNames names;
-    fill_names(names.characters, v.char_names);
-    fill_names(names.stages, v.stage_names);
+    fill_names(names.characters, found.characters);
+    fill_names(names.stages, found.stages);
     // Without the record (an older copy wrote the file) every stored name
     // counts as given.
     std::optional<QStringList> characters_given, stages_given;
-    if (v.given_names) {
+    if (found.given) {
         characters_given = QStringList();
         stages_given = QStringList();
-        for (const QString& key : v.given_names->characters)
-            *characters_given << _norm_rel(key);
-        for (const QString& key : v.given_names->stages)
-            *stages_given << _norm_rel(key);
+        for (const auto& [key, value] : found.given->entries()) {
+            if (key.startsWith(GIVEN_CHARACTER))
+                *characters_given << _norm_rel(decode_settings_key(key.mid(GIVEN_CHARACTER.size())));
+            else if (key.startsWith(GIVEN_STAGE))
+                *stages_given << _norm_rel(decode_settings_key(key.mid(GIVEN_STAGE.size())));
+        }
     }
     names.characters_given = given_keys(names.characters, characters_given);
     names.stages_given = given_keys(names.stages, stages_given);

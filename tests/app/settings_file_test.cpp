@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "app/settings_file.h"
+#include "catalogue/def_names.h"
 
 #include <QTest>
 
@@ -142,6 +143,53 @@ private slots:
         QVERIFY(head.char_names.entries().empty());
         QVERIFY(head.stage_names.entries().empty());
         QVERIFY(!head.given_names);
+    }
+
+    // The stored names are read without a document of every line; they come
+    // out as the whole file's reading gives them.
+    void stored_names_read_as_the_whole_file_gives_them_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("as written") << QByteArray(
+            "[General]\nTaviroFolder = /g\n\n[CharacterNames]\nchars/kfm/kfm.def = KFM\n./chars/b.def = B\n\n"
+            "[StageNames]\nstages/s.def = S\n\n[GivenNames]\nchar:chars/kfm/kfm.def = 1\nstage:stages/s.def = 1\n\n");
+        QTest::newRow("encoded keys, repeats, blanks, comments, CRLF") << QByteArray(
+            "\xEF\xBB\xBF[CharacterNames]\r\n  a%3Db.def  =  A = B  \r\n; c.def = C\r\n#d = D\r\nno equals sign\r\n"
+            "a=b.def = later\r\ne.def =\r\n = nameless\r\n%20x.def = X\r\n[Other]\r\nf.def = F\r\n");
+        QTest::newRow("a section twice, broken header, CR only") << QByteArray(
+            "[StageNames]\rs1.def = one\r[StageNames\rs2.def = two\r[General]\rs3.def = no\r[StageNames]\rs1.def = One\r"
+            "[GivenNames]\rstage:s1.def = 1\rchar:missing.def = 1\rother:x = 1\r");
+        QTest::newRow("no given record") << QByteArray("[CharacterNames]\nx.def = X\n[StageNames]\ny.def = Y\n");
+    }
+    void stored_names_read_as_the_whole_file_gives_them()
+    {
+        QFETCH(QByteArray, bytes);
+        const SettingsValues all = read_settings(bytes);
+        const auto normalised = [](const OrderedStringMap& stored) {
+            OrderedStringMap out;
+            for (const auto& [key, value] : stored.entries())
+                if (!key.isEmpty() && !value.isEmpty())
+                    out.set(_norm_rel(key), value);
+            return out;
+        };
+        const auto given = [&](const OrderedStringMap& names, bool characters) {
+            QSet<QString> keys;
+            std::optional<QStringList> listed;
+            if (all.given_names) {
+                listed = QStringList();
+                for (const QString& key : characters ? all.given_names->characters : all.given_names->stages)
+                    *listed << _norm_rel(key);
+            }
+            const OrderedStringMap kept = names_given(names, listed);
+            for (const auto& [key, name] : kept.entries())
+                keys.insert(key);
+            return keys;
+        };
+        const StoredNames names = read_stored_names(bytes);
+        QCOMPARE(names.characters.entries(), normalised(all.char_names).entries());
+        QCOMPARE(names.stages.entries(), normalised(all.stage_names).entries());
+        QCOMPARE(names.characters_given, given(names.characters, true));
+        QCOMPARE(names.stages_given, given(names.stages, false));
     }
 
     void stored_names_are_kept_as_the_program_uses_them()
