@@ -17,12 +17,15 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QSet>
-#include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace taviro {
 
@@ -69,16 +72,34 @@ void run_off_thread(QWidget* window, qint64 archive_size, const QString& title, 
         });
         timer->start(100);
     }
-    QThread* thread = QThread::create(std::move(work));
-    QObject::connect(thread, &QThread::finished, window, [thread, progress, then = std::move(then)] {
-        thread->deleteLater();
-        if (progress) {
-            progress->close();
-            progress->deleteLater();
+    // A thread of the C++ library, not a QThread: the decoders' per-thread
+    // storage is then let go the same way on every system (a Windows build's
+    // QThread left it to the program's exit, which could then wait forever).
+    // The relay lives on the window's thread until the work is over, so the
+    // end can always be posted to it.
+    auto* relay = new QObject;
+    const QPointer<QWidget> alive(window);
+    const QPointer<QProgressDialog> shown(progress);
+    auto finish = [relay, alive, shown, then = std::move(then)] {
+        relay->deleteLater();
+        if (shown) {
+            shown->close();
+            shown->deleteLater();
         }
-        then();
-    });
-    thread->start();
+        if (alive)
+            then();
+    };
+    // Shared, so that it can still be run here when no thread is to be had.
+    const auto job = std::make_shared<std::function<void()>>(std::move(work));
+    try {
+        std::thread([job, relay, finish]() mutable {
+            (*job)();
+            QMetaObject::invokeMethod(relay, std::move(finish), Qt::QueuedConnection);
+        }).detach();
+    } catch (const std::system_error&) {
+        (*job)();
+        finish();
+    }
 }
 
 QString file_name(const QString& path)

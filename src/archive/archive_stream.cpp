@@ -4,6 +4,7 @@
 #include "i18n/translations.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -21,6 +22,13 @@ archive* new_reader()
     archive_read_support_format_rar5(a);
     archive_read_support_format_tar(a);
     archive_read_support_format_gnutar(a);
+#ifdef Q_OS_WIN
+    // A zip name without the Unicode mark is widened byte by byte (Latin-1
+    // maps every byte to the character of that number), so name() gets the
+    // stored bytes back whatever the system's code page: the program reads
+    // them with the code pages the roster uses.
+    archive_read_set_format_option(a, "zip", "hdrcharset", "ISO-8859-1");
+#endif
     return a;
 }
 
@@ -96,13 +104,35 @@ QString ArchiveStream::failure() const
     return t(QStringLiteral("archive_unreadable"), {{QStringLiteral("reason"), detail}});
 }
 
+#ifdef Q_OS_WIN
+QByteArray ArchiveStream::name(bool* unicode) const
+{
+    // On Windows libarchive keeps a name as Unicode and makes its byte forms
+    // through the "C" locale, which holds no character beyond ASCII (no
+    // UTF-8 form either, as that is made from the byte form): the Unicode
+    // form is the one to read.
+    *unicode = true;
+    const wchar_t* wide = entry_ ? archive_entry_pathname_w(entry_) : nullptr;
+    if (!wide)
+        return {};
+    const QString text = QString::fromWCharArray(wide);
+    // 7z and rar 5 store Unicode; a zip name without the mark arrives as its
+    // bytes, one character each (see new_reader).
+    const bool zip = (archive_format(archive_) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP;
+    if (!zip || std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; }))
+        return text.toUtf8();
+    const QByteArray bytes = text.toLatin1();
+    // Bytes that are UTF-8 are the name itself (many tools store UTF-8
+    // without the mark); others are a legacy code page's.
+    *unicode = is_valid_utf8(bytes);
+    return bytes;
+}
+#else
 QByteArray ArchiveStream::name(bool* unicode) const
 {
     // libarchive holds a name either as the stored bytes (a zip or tar name
     // with no Unicode mark) or as Unicode (7z, rar 5, marked zip names), and
-    // renders one form from the other through the locale. On Windows that is
-    // the "C" locale, where stored bytes are widened one by one as Latin-1
-    // and a character beyond Latin-1 has no byte form at all.
+    // renders one form from the other through the locale.
     const char* raw_text = entry_ ? archive_entry_pathname(entry_) : nullptr;
     const char* utf8_text = entry_ ? archive_entry_pathname_utf8(entry_) : nullptr;
     const QByteArray raw = raw_text ? QByteArray(raw_text) : QByteArray();
@@ -121,5 +151,6 @@ QByteArray ArchiveStream::name(bool* unicode) const
         return raw;
     return utf8;
 }
+#endif
 
 } // namespace taviro
