@@ -15,10 +15,10 @@ scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 qt6-base-dev-tools qt6
 qt_prefix=$(scripts/windows/build-qt.sh | tail -n1)
 [ -x "$qt_prefix/bin/qt-cmake" ] || { echo "no static Qt in $qt_prefix" >&2; exit 1; }
 # libarchive (installing characters and stages from archives), static, with
-# its decompressors, built once per machine like Qt. Not yet on by default:
-# TAVIRO_WINDOWS_ARCHIVE=1 builds it in.
+# its decompressors, built once per machine like Qt. TAVIRO_WINDOWS_ARCHIVE=0
+# builds without it.
 archive_options=(-DTAVIRO_LIBARCHIVE_PREFIX=)
-if [ "${TAVIRO_WINDOWS_ARCHIVE:-0}" = 1 ]; then
+if [ "${TAVIRO_WINDOWS_ARCHIVE:-1}" != 0 ]; then
   libarchive_prefix=$(scripts/windows/build-libarchive.sh | tail -n1)
   [ -f "$libarchive_prefix/lib/libarchive.a" ] || { echo "no static libarchive in $libarchive_prefix" >&2; exit 1; }
   archive_options=(-DTAVIRO_LIBARCHIVE_PREFIX="$libarchive_prefix")

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -41,13 +40,13 @@ bool is_intro_or_ending(const QString& path)
 // The value of the first "key = value" line of a block.
 QString block_value(const QString& text, QLatin1StringView header, const QString& key)
 {
-    const QRegularExpression re(QStringLiteral("^%1[ \\t]*=").arg(key), QRegularExpression::CaseInsensitiveOption);
+    const QByteArray latin1_key = key.toLatin1();
     for (const QString& raw : block_lines(text, header, 0)) {
         const QString line = _strip_inline_comment(raw.trimmed());
-        const QRegularExpressionMatch m = re.match(line);
-        if (!m.hasMatch())
+        const qsizetype start = value_after_key(line, QLatin1StringView(latin1_key));
+        if (start < 0)
             continue;
-        QString value = line.mid(m.capturedEnd()).trimmed();
+        QString value = line.mid(start).trimmed();
         while (value.startsWith(QLatin1Char('"')) || value.startsWith(QLatin1Char('\'')))
             value.remove(0, 1);
         while (value.endsWith(QLatin1Char('"')) || value.endsWith(QLatin1Char('\'')))

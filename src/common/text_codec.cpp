@@ -185,4 +185,14 @@ QString normalize_newlines(const QString& text, const QString& newline)
     return out;
 }
 
+qsizetype value_after_key(QStringView line, QLatin1StringView key)
+{
+    if (!line.startsWith(key, Qt::CaseInsensitive))
+        return -1;
+    qsizetype i = key.size();
+    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+        ++i;
+    return i < line.size() && line[i] == u'=' ? i + 1 : -1;
+}
+
 } // namespace taviro

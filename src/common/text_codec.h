@@ -36,6 +36,11 @@ QStringList split_lines(QStringView text);
 // first `window` characters (all of them when negative).
 QStringList block_lines(const QString& text, QLatin1StringView header, qsizetype window = -1);
 
+// Where the value of a "key = value" line begins (after the "="), when the
+// line starts with `key` in any letter case followed by blanks and "=";
+// otherwise -1. ("spr" is not "sprite = x".)
+qsizetype value_after_key(QStringView line, QLatin1StringView key);
+
 // Replaces every line ending (CRLF, CR or LF) of `text` by `newline`.
 QString normalize_newlines(const QString& text, const QString& newline);
 

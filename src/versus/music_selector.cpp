@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <utility>
@@ -90,16 +89,19 @@ QStringList list_sound_files(const QString& engine_folder, const TreeListing* tr
 
 QString stage_music_from_text(const QString& text)
 {
-    static const QRegularExpression key(QStringLiteral("^(bgmusic|bgm|music)[ \\t]*="),
-                                        QRegularExpression::CaseInsensitiveOption);
     for (const QString& raw : block_lines(text, QLatin1StringView("[Music]"))) {
         const QString line = _strip_inline_comment(raw.trimmed());
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
-        const QRegularExpressionMatch m = key.match(line);
-        if (!m.hasMatch())
+        qsizetype start = -1;
+        for (const char* key : {"bgmusic", "bgm", "music"}) {
+            start = value_after_key(line, QLatin1StringView(key));
+            if (start >= 0)
+                break;
+        }
+        if (start < 0)
             continue;
-        QString value = line.mid(m.capturedEnd()).trimmed();
+        QString value = line.mid(start).trimmed();
         value = strip_quote(value, QLatin1Char('"'));
         value = strip_quote(value, QLatin1Char('\'')).trimmed();
         if (!value.isEmpty())

@@ -5,6 +5,7 @@
 #include "archive/folder_listing.h"
 #include "archive/install_plan.h"
 #include "archive_maker.h"
+#include "common/code_page_conversion.h"
 #include "common/text_encoding.h"
 #include "i18n/translations.h"
 
@@ -370,33 +371,50 @@ private slots:
     void names_are_read_however_the_archive_stores_them_data()
     {
         QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<QString>("preferred"); // the roster's code page
         QTest::addColumn<QString>("code_page"); // the legacy code page the names were read in
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("sound");
 
-        const QByteArray def = char_def("カンフーマン");
+        const QString kfm_text = QStringLiteral("カンフーマン");
+        const QString sound_text = QStringLiteral("効果音");
+        const QByteArray def = char_def(kfm_text.toUtf8());
         const std::vector<MadeEntry> unicode = {file("カンフーマン/カンフーマン.def", def), file("カンフーマン/効果音.snd", "s")};
-        const QByteArray kfm = encode_with(QStringLiteral("カンフーマン"), "Shift_JIS").value();
-        const QByteArray sound = encode_with(QStringLiteral("効果音"), "Shift_JIS").value();
+        const QByteArray kfm = encode_with(kfm_text, "Shift_JIS").value();
+        const QByteArray sound = encode_with(sound_text, "Shift_JIS").value();
         const QByteArray old_zip = with_utf8_mark(make_archive("zip", {file(kfm + "/" + kfm + ".def", def), file(kfm + "/" + sound + ".snd", "s")}), false);
         QVERIFY(old_zip.contains(QByteArray::fromHex("834a83938374815b")));
-        QTest::newRow("old zip in Shift_JIS") << old_zip << "Shift_JIS";
-        QTest::newRow("zip marked UTF-8") << with_utf8_mark(make_archive("zip", unicode), true) << "";
-        QTest::newRow("zip in UTF-8 without the mark") << with_utf8_mark(make_archive("zip", unicode), false) << "";
-        QTest::newRow("7z") << make_archive("7zip", unicode) << "";
+        QTest::newRow("old zip in Shift_JIS, a Japanese roster") << old_zip << "Shift_JIS" << "Shift_JIS" << kfm_text << sound_text;
+        // Without a detector (the Windows build) the names are read in the
+        // system's code page, as an unclear roster is.
+        const QString system = system_code_page().isEmpty() ? QStringLiteral("windows-1252") : system_code_page();
+        const QString guessed = encoding_detector_available() ? QStringLiteral("Shift_JIS") : round_trips_in(kfm + sound, system) ? system : QStringLiteral("windows-1252");
+        QTest::newRow("old zip in Shift_JIS") << old_zip << "" << guessed << decode_with(kfm, guessed) << decode_with(sound, guessed);
+        QTest::newRow("zip marked UTF-8") << with_utf8_mark(make_archive("zip", unicode), true) << "" << "" << kfm_text << sound_text;
+        QTest::newRow("zip in UTF-8 without the mark") << with_utf8_mark(make_archive("zip", unicode), false) << "" << "" << kfm_text << sound_text;
+        QTest::newRow("7z") << make_archive("7zip", unicode) << "" << "" << kfm_text << sound_text;
     }
 
     void names_are_read_however_the_archive_stores_them()
     {
         QFETCH(QByteArray, archive);
+        QFETCH(QString, preferred);
         QFETCH(QString, code_page);
+        QFETCH(QString, folder);
+        QFETCH(QString, sound);
         TempDir engine;
-        const ArchiveListing listing = read_archive_listing(archive);
+        const ArchiveListing listing = read_archive_listing(archive, {}, {}, preferred);
         QCOMPARE(listing.name_code_page, code_page);
         const InstallPlan plan = plan_install(listing, inputs_for(engine.path()));
         QCOMPARE(plan.items.size(), size_t(1));
-        QCOMPARE(plan.items.front().place.shown, QStringLiteral("chars/カンフーマン/"));
-        QCOMPARE(targets_of(plan.items.front()), (QStringList{"chars/カンフーマン/カンフーマン.def", "chars/カンフーマン/効果音.snd"}));
+        QCOMPARE(plan.items.front().place.shown, "chars/" + folder + "/");
+        QStringList targets = targets_of(plan.items.front());
+        QStringList expected{"chars/" + folder + "/" + folder + ".def", "chars/" + folder + "/" + sound + ".snd"};
+        targets.sort();
+        expected.sort();
+        QCOMPARE(targets, expected);
         QVERIFY(install_plan(archive, plan, engine.path()).ok);
-        QVERIFY(engine.exists("chars/カンフーマン/効果音.snd"));
+        QVERIFY(engine.exists("chars/" + folder + "/" + sound + ".snd"));
     }
 
     void names_the_roster_cannot_hold_are_offered_renamed()

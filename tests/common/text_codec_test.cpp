@@ -72,6 +72,13 @@ private slots:
         QCOMPARE(block_lines(text, QLatin1StringView("[Info]")), QStringList({" rest", " name = A"}));
         QCOMPARE(block_lines(text, QLatin1StringView("[Music]"), 8), QStringList({"x = 1", "["}));
         QCOMPARE(block_lines(text, QLatin1StringView("[Music]")).size(), 5);
+        // "key = value" lines: any letter case, blanks before "=", the whole key.
+        QCOMPARE(value_after_key(u"spr = a.sff", QLatin1StringView("spr")), 5);
+        QCOMPARE(value_after_key(u"SPR\t\t=a", QLatin1StringView("spr")), 6);
+        QCOMPARE(value_after_key(u"sprite = a.sff", QLatin1StringView("spr")), -1);
+        QCOMPARE(value_after_key(u"spr a.sff", QLatin1StringView("spr")), -1);
+        QCOMPARE(value_after_key(u"spr", QLatin1StringView("spr")), -1);
+        QCOMPARE(value_after_key(u" spr = a", QLatin1StringView("spr")), -1);
     }
 
     void read_file_reads_up_to_the_limit()
