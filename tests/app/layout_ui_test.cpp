@@ -4,6 +4,7 @@
 #include "app/bottom_bar_widget.h"
 #include "app/elided_label_widget.h"
 #include "app/font_fallbacks.h"
+#include "app/installed_fonts_ui.h"
 #include "app/nav_button_widget.h"
 #include "app/top_bar_widget.h"
 #include "i18n/languages.h"
@@ -386,6 +387,24 @@ private slots:
             QVERIFY(button->text().endsWith(QStringLiteral("  ") + button->label()));
             QVERIFY(button->width() >= side + 4 + button->fontMetrics().horizontalAdvance(button->label()));
         }
+    }
+
+    // The program asks the list of families, not the font database (which
+    // runs the system's alias rules for each name): a listed family is
+    // installed in any letter case, with or without its foundry ("Family
+    // [foundry]" where several foundries have it), and for the faces the
+    // program asks about both answer alike.
+    void installed_families_are_told_as_the_font_database_tells_them()
+    {
+        for (const QString& name : QFontDatabase::families()) {
+            const qsizetype open = name.lastIndexOf(QLatin1String(" ["));
+            for (const QString& asked : {name, name.left(open > 0 ? open : name.size()), name.toUpper()})
+                QVERIFY2(taviro::family_installed(asked), qPrintable(asked));
+        }
+        QVERIFY(!taviro::family_installed(QStringLiteral("No Such Family")));
+        for (const char* face : {"Segoe UI", "Impact", "Haettenschweiler", "Arial Black", "Nimbus Sans Narrow", "DejaVu Sans Condensed",
+                                 "Segoe UI Emoji", "Noto Color Emoji", "Apple Color Emoji", "Segoe UI Symbol", "DejaVu Sans"})
+            QVERIFY2(taviro::family_installed(QLatin1String(face)) == QFontDatabase::hasFamily(QLatin1String(face)), face);
     }
 
     void a_missing_segoe_ui_falls_back_to_a_sans_face()
