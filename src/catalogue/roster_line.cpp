@@ -27,6 +27,14 @@ QString typed_text(const QByteArray& bytes, qsizetype b, qsizetype e)
 
 } // namespace
 
+qsizetype first_non_blank(const QByteArray& bytes)
+{
+    qsizetype p = 0;
+    while (p < bytes.size() && is_blank_byte(bytes[p]))
+        ++p;
+    return p;
+}
+
 std::optional<QByteArray> encode_exactly(const QString& text, const QString& code_page)
 {
     auto bytes = encode_with(text, code_page);

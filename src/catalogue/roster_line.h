@@ -21,6 +21,11 @@ namespace taviro {
 // nothing otherwise.
 std::optional<QByteArray> encode_exactly(const QString& text, const QString& code_page);
 
+// Where the line's first non-blank byte stands (its size when none). Lines
+// are told apart by their bytes, as the engine does, so the code page a
+// roster is shown in never changes which lines are entries.
+qsizetype first_non_blank(const QByteArray& bytes);
+
 struct FieldSpan {
     qsizetype begin = 0; // trimmed field bytes
     qsizetype end = 0;
