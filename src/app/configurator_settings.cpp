@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -89,22 +88,22 @@ std::optional<QByteArray> TaviroConfigurator::load_settings()
 
 void TaviroConfigurator::read_stored_names_later(const QByteArray& settings, std::optional<std::promise<LoadPrefetchInputs>> reading)
 {
-    // Shared, so that it can still be run here when no thread is to be had.
-    auto read = std::make_shared<std::function<StoredNames()>>(
-        [settings, folder = ws->base_path, code_page = ws->roster->roster_code_page_choice(),
-         reading = std::make_shared<std::optional<std::promise<LoadPrefetchInputs>>>(std::move(reading))] {
-            StoredNames names = read_stored_names(settings);
-            // The engine folder's reading waits for these.
-            if (*reading)
-                (*reading)->set_value(load_inputs_for(folder, code_page, names.characters, names.characters_given, names.stages,
-                                                       names.stages_given));
-            return names;
-        });
+    // A copy of the reading goes to the thread, so it can still run here
+    // when no thread is to be had.
+    const auto answer = std::make_shared<std::optional<std::promise<LoadPrefetchInputs>>>(std::move(reading));
+    const auto read = [settings, folder = ws->base_path, code_page = ws->roster->roster_code_page_choice(), answer] {
+        StoredNames names = read_stored_names(settings);
+        // The engine folder's reading waits for these.
+        if (*answer)
+            (*answer)->set_value(load_inputs_for(folder, code_page, names.characters, names.characters_given, names.stages,
+                                                 names.stages_given));
+        return names;
+    };
     try {
-        stored_names_ = std::async(std::launch::async, [read] { return (*read)(); });
+        stored_names_ = std::async(std::launch::async, read);
     } catch (const std::system_error&) {
         std::promise<StoredNames> now;
-        now.set_value((*read)());
+        now.set_value(read());
         stored_names_ = now.get_future();
     }
 }

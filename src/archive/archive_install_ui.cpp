@@ -89,15 +89,15 @@ void run_off_thread(QWidget* window, qint64 archive_size, const QString& title, 
         if (alive)
             then();
     };
-    // Shared, so that it can still be run here when no thread is to be had.
-    const auto job = std::make_shared<std::function<void()>>(std::move(work));
+    // The thread gets copies, so the work can still run here when no thread
+    // is to be had.
     try {
-        std::thread([job, relay, finish]() mutable {
-            (*job)();
+        std::thread([work, relay, finish]() mutable {
+            work();
             QMetaObject::invokeMethod(relay, std::move(finish), Qt::QueuedConnection);
         }).detach();
     } catch (const std::system_error&) {
-        (*job)();
+        work();
         finish();
     }
 }
