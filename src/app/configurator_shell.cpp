@@ -158,6 +158,7 @@ void TaviroConfigurator::complete_start_up()
     if (start_up_begun)
         return;
     start_up_begun = true;
+    versus_page->build_remaining_slots();
     build_other_pages();
     // Load All fills the music list; without an engine folder it does not run.
     if (start_up_deferred && ws->base_path.isEmpty())

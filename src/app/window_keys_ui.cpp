@@ -64,23 +64,48 @@ QString focus_ring_rules()
         .arg(QLatin1String(FOCUS_RING));
 }
 
-void keep_last_in_tab_order(QWidget* block)
+namespace {
+
+// The widgets of `block` that take the focus, in their window's Tab order.
+QList<QWidget*> focus_members(QWidget* block)
 {
-    // Only widgets that take the focus can be placed in the order.
     QWidget* window = block->window();
     QList<QWidget*> members;
     for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
         if ((w == block || block->isAncestorOf(w)) && w->focusPolicy() != Qt::NoFocus)
             members << w;
+    return members;
+}
+
+void place_after(QWidget* last, const QList<QWidget*>& members)
+{
+    for (QWidget* member : members) {
+        QWidget::setTabOrder(last, member);
+        last = member;
+    }
+}
+
+} // namespace
+
+void keep_last_in_tab_order(QWidget* block)
+{
+    // Only widgets that take the focus can be placed in the order.
+    QWidget* window = block->window();
+    const QList<QWidget*> members = focus_members(block);
     QWidget* last = window->previousInFocusChain();
     while (last != window && last->focusPolicy() == Qt::NoFocus)
         last = last->previousInFocusChain();
     if (members.isEmpty() || last == window || members.contains(last))
         return;
-    for (QWidget* member : members) {
-        QWidget::setTabOrder(last, member);
-        last = member;
-    }
+    place_after(last, members);
+}
+
+void place_in_tab_order_after(QWidget* block, QWidget* anchor)
+{
+    const QList<QWidget*> anchors = focus_members(anchor);
+    const QList<QWidget*> members = focus_members(block);
+    if (!anchors.isEmpty() && !members.isEmpty())
+        place_after(anchors.last(), members);
 }
 
 } // namespace taviro

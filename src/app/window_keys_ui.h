@@ -22,6 +22,11 @@ void install_enter_presses_buttons(QObject* owner);
 // come after them is put back there.
 void keep_last_in_tab_order(QWidget* block);
 
+// Moves `block` (and every widget in it) in the Tab order to just after the
+// last widget of `anchor` that takes the focus: a part built later takes the
+// place it would have had if built with the rest.
+void place_in_tab_order_after(QWidget* block, QWidget* anchor);
+
 // Application style-sheet rules that draw the focus ring. Buttons take an
 // outline, which no widget's own sheet sets, so it shows whatever their own
 // colours; fields and lists take a border.

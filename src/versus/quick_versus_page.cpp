@@ -6,6 +6,7 @@
 #include "app/palette.h"
 #include "app/resize_watcher_widget.h"
 #include "app/typed_text_widgets.h"
+#include "app/window_keys_ui.h"
 #include "app/workspace.h"
 #include "catalogue/choice_list_model.h"
 #include "catalogue/stage_choice_widgets.h"
@@ -55,12 +56,37 @@ QuickVersusPage::QuickVersusPage(const PageContext& context, QWidget* parent)
     on_team_mode_change();
 }
 
-PlayerSlot* QuickVersusPage::make_player_slot(QGroupBox* team, int player, bool optional)
+PlayerSlot* QuickVersusPage::make_player_slot(size_t index)
 {
+    QGroupBox* team = index < 4 ? team1_ : team2_;
+    const int row = int(index % 4);
     const QString background = team->property("team_background").toString();
-    auto* slot = new PlayerSlot(player, optional, background, context_.workspace.char_choices_model, team);
-    team->layout()->addWidget(slot);
+    auto* slot = new PlayerSlot(SLOT_PLAYERS[index], row != 0, background, context_.workspace.char_choices_model, team);
+    static_cast<QVBoxLayout*>(team->layout())->insertWidget(row, slot);
     return slot;
+}
+
+void QuickVersusPage::build_remaining_slots()
+{
+    const bool single = team_mode_var() == QLatin1String("Single");
+    for (size_t i = 0; i < p_slots_.size(); ++i) {
+        if (p_slots_[i])
+            continue;
+        PlayerSlot* slot = make_player_slot(i);
+        p_slots_[i] = slot;
+        slot->setVisible(!single);
+        // Tab goes down each team box, as if the slot had been built with the page.
+        place_in_tab_order_after(slot, p_slots_[i - 1]);
+    }
+}
+
+std::vector<PlayerSlot*> QuickVersusPage::built_slots() const
+{
+    std::vector<PlayerSlot*> out;
+    for (PlayerSlot* slot : p_slots_)
+        if (slot)
+            out.push_back(slot);
+    return out;
 }
 
 void QuickVersusPage::build()
@@ -96,9 +122,10 @@ void QuickVersusPage::build()
     upper->addWidget(team2_, 1);
     outer->addLayout(upper, 1);
 
-    p_slots_.clear();
-    for (int i = 0; i < 8; ++i)
-        p_slots_.push_back(make_player_slot(i < 4 ? team1_ : team2_, SLOT_PLAYERS[i], i % 4 != 0));
+    // P1 and P2 are what Single shows; the optional slots are built after the
+    // first paint (build_remaining_slots), or as soon as a team mode needs them.
+    for (size_t i : {size_t(0), size_t(4)})
+        p_slots_[i] = make_player_slot(i);
     // Slots keep their places at the top of each box whatever is hidden.
     static_cast<QVBoxLayout*>(team1_->layout())->addWidget(new WatermarkLabel(QStringLiteral("1P"), team1_), 1);
     static_cast<QVBoxLayout*>(team2_->layout())->addWidget(new WatermarkLabel(QStringLiteral("2P"), team2_), 1);
@@ -299,7 +326,11 @@ void QuickVersusPage::connect_controls()
 void QuickVersusPage::on_team_mode_change()
 {
     const bool single = team_mode_var() == QLatin1String("Single");
+    if (!single)
+        build_remaining_slots();
     for (size_t i = 0; i < p_slots_.size(); ++i) {
+        if (!p_slots_[i])
+            continue;
         if (!single) {
             p_slots_[i]->show();
             continue;
@@ -313,7 +344,7 @@ void QuickVersusPage::on_team_mode_change()
 void QuickVersusPage::new_match()
 {
     const QString placeholder = t(QStringLiteral("select_character"));
-    for (PlayerSlot* slot : p_slots_)
+    for (PlayerSlot* slot : built_slots())
         slot->reset(placeholder);
     p_slots_[0]->set_enabled_flag(true);
     p_slots_[4]->set_enabled_flag(true);
@@ -376,7 +407,7 @@ void QuickVersusPage::relabel()
     btn_random_->setToolTip(t(QStringLiteral("tip_random_stage")));
     btn_new_match_->setToolTip(t(QStringLiteral("tip_new_match")));
     show_engine_state();
-    for (PlayerSlot* slot : p_slots_)
+    for (PlayerSlot* slot : built_slots())
         slot->relabel();
     // The default music entry follows the language; a chosen file stays.
     if (music_combo_->count() > 0) {

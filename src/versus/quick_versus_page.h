@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     // The slot layout rule of the current team mode (Single shows P1 and P2
     // only and clears the other slots' flags; other modes show all eight).
     void on_team_mode_change();
+    // Builds the optional slots (P3 to P8) not built yet. The page is built
+    // with P1 and P2 only, which is what it shows at start; the program calls
+    // this right after the window's first paint.
+    void build_remaining_slots();
     // Back to a new match; difficulty, rounds, Sound and Joystick stay.
     void new_match();
     // START and Preview: build the command line and start the engine.
@@ -77,12 +82,13 @@ private:
     // The stage box offers the workspace's stage choices ("random" in the
     // interface language); what it shows stays.
     void refresh_stage_choices();
-    // `optional` is true for the second to fourth slot of a team.
-    PlayerSlot* make_player_slot(QGroupBox* team, int player, bool optional);
+    // The slot at `index` (page order), in its place in its team box.
+    PlayerSlot* make_player_slot(size_t index);
+    std::vector<PlayerSlot*> built_slots() const;
 
     PageContext context_;
-    // Slots in page order P1, P3, P5, P7, P2, P4, P6, P8.
-    std::vector<PlayerSlot*> p_slots_;
+    // Slots in page order P1, P3, P5, P7, P2, P4, P6, P8; null until built.
+    std::array<PlayerSlot*, 8> p_slots_{};
     QGroupBox* team1_ = nullptr;
     QGroupBox* team2_ = nullptr;
     QComboBox* team_mode_combo_ = nullptr;

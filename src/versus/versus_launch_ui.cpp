@@ -37,6 +37,8 @@ void QuickVersusPage::start_match()
         report_missing_engine(context_);
         return;
     }
+    // Every slot takes part in the command line, those not shown as off.
+    build_remaining_slots();
     MatchSetup setup;
     if (ws.active_motif_path)
         setup.screenpack = *ws.active_motif_path;

@@ -156,6 +156,52 @@ private slots:
         QVERIFY(!f.find<QCheckBox>("P1_enabled") && !f.find<QCheckBox>("P2_enabled"));
     }
 
+    void optional_slots_are_built_later_in_their_places()
+    {
+        // The page first shows P1 and P2 only; P3 to P8 come after the first
+        // paint, or at once when a team mode needs them, in the places and
+        // the Tab order they would have had if built with the page.
+        for (const bool pick_simul : {false, true}) {
+            AppFixture f({.load = taviro::StartUpLoad::AfterFirstPaint});
+            auto& app = f.start();
+            Versus v(f);
+            QCOMPARE(v.page->findChildren<PlayerSlot*>().size(), 2);
+            if (pick_simul) {
+                v.combo("team_mode_combo")->setCurrentText("Simul");
+                QVERIFY(!app.start_up_complete);
+            } else {
+                f.window->show();
+                QTRY_VERIFY(app.start_up_complete);
+            }
+            QCOMPARE(v.page->findChildren<PlayerSlot*>().size(), 8);
+            QCOMPARE(v.visible(), pick_simul ? std::vector<bool>(8, true)
+                                             : std::vector<bool>({true, true, false, false, false, false, false, false}));
+            const std::pair<const char*, std::vector<int>> teams[] = {{"team1", {1, 3, 5, 7}}, {"team2", {2, 4, 6, 8}}};
+            std::vector<int> page_order;
+            for (const auto& [name, players] : teams) {
+                auto* team = f.find<QGroupBox>(name);
+                for (int row = 0; row < 4; ++row)
+                    QCOMPARE(qobject_cast<PlayerSlot*>(team->layout()->itemAt(row)->widget())->player(), players[size_t(row)]);
+                page_order.insert(page_order.end(), players.begin(), players.end());
+            }
+            for (int player : {3, 5, 7, 4, 6, 8})
+                QVERIFY(!v.slot(player)->enabled_flag());
+            // Tab: every widget of a slot, slot after slot down team 1 then
+            // team 2, then the match options.
+            QList<QWidget*> chain;
+            for (QWidget* w = f.window->nextInFocusChain(); w != f.window.get(); w = w->nextInFocusChain())
+                if (w->focusPolicy() != Qt::NoFocus)
+                    chain << w;
+            std::vector<int> slot_of_chain;
+            for (QWidget* w : chain)
+                for (int player : page_order)
+                    if (v.slot(player)->isAncestorOf(w) && (slot_of_chain.empty() || slot_of_chain.back() != player))
+                        slot_of_chain.push_back(player);
+            QCOMPARE(slot_of_chain, page_order);
+            QVERIFY(chain.indexOf(v.slot(8)->combo) < chain.indexOf(v.combo("music_combo")));
+        }
+    }
+
     void new_match_resets_all_but_difficulty_rounds_sound_and_joystick()
     {
         AppFixture f;
