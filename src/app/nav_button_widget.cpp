@@ -1,5 +1,6 @@
 #include "app/nav_button_widget.h"
 
+#include "app/glyph_file_ui.h"
 #include "app/installed_fonts_ui.h"
 
 #include <QCryptographicHash>
@@ -11,7 +12,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -89,7 +89,7 @@ QString glyph_file_name(const QString& emoji, const QColor& colour)
     const QString key = QStringList{emoji, colour.name(QColor::HexArgb), QString::number(GLYPH_PIXELS),
                                     QString::fromLatin1(qVersion()), installed.join(QLatin1Char(','))}
                             .join(QLatin1Char('/'));
-    return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex()) + QStringLiteral(".png");
+    return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex()) + QStringLiteral(".glyph");
 }
 
 // Drawn once per emoji and colour in a run.
@@ -116,17 +116,14 @@ QImage cut_emoji_glyph(const QString& emoji, const QColor& colour, const QString
 {
     const QString file = cache_folder.isEmpty() ? QString() : cache_folder + QLatin1Char('/') + glyph_file_name(emoji, colour);
     if (!file.isEmpty()) {
-        QImage kept;
-        if (kept.load(file, "PNG") && !kept.isNull() && kept.width() <= GLYPH_PIXELS * 3 && kept.height() <= GLYPH_PIXELS * 3)
-            return kept.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage kept = read_glyph_file(file);
+        if (!kept.isNull() && kept.width() <= GLYPH_PIXELS * 3 && kept.height() <= GLYPH_PIXELS * 3)
+            return kept;
     }
     const QImage glyph = draw_cut_glyph(emoji, colour);
     // A cache that cannot be written costs the drawing next time, nothing more.
-    if (!file.isEmpty() && !glyph.isNull() && QDir().mkpath(cache_folder)) {
-        QSaveFile out(file);
-        if (out.open(QIODevice::WriteOnly) && glyph.save(&out, "PNG"))
-            out.commit();
-    }
+    if (!file.isEmpty() && !glyph.isNull() && QDir().mkpath(cache_folder))
+        write_glyph_file(file, glyph);
     return glyph;
 }
 

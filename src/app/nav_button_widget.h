@@ -16,7 +16,7 @@ QPixmap emoji_pixmap(const QString& emoji, int side, qreal device_pixel_ratio, c
 
 // The emoji drawn large and cut to its painted pixels. Drawing a colour
 // emoji font's first glyphs is the costliest part of showing the window, so
-// what was drawn is kept as a PNG in `cache_folder` (none when empty) and read
+// what was drawn is kept (glyph_file_ui.h) in `cache_folder` (none when empty) and read
 // from there next time. The file's name covers the emoji, the colour, the Qt
 // version and the emoji fonts installed; a file that cannot be read is drawn
 // and written again. Null when no font draws the emoji.

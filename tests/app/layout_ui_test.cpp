@@ -4,6 +4,7 @@
 #include "app/bottom_bar_widget.h"
 #include "app/elided_label_widget.h"
 #include "app/font_fallbacks.h"
+#include "app/glyph_file_ui.h"
 #include "app/installed_fonts_ui.h"
 #include "app/nav_button_widget.h"
 #include "app/top_bar_widget.h"
@@ -313,7 +314,7 @@ private slots:
 
         QImage marker(12, 30, QImage::Format_ARGB32_Premultiplied);
         marker.fill(QColor(255, 0, 0));
-        QVERIFY(marker.save(file, "PNG"));
+        QVERIFY(taviro::write_glyph_file(file, marker));
         const QImage kept = taviro::cut_emoji_glyph(letter, Qt::white, cache);
         QCOMPARE(kept.size(), marker.size());
         QCOMPARE(kept.pixelColor(5, 5), QColor(255, 0, 0));
@@ -323,14 +324,55 @@ private slots:
         damaged.write("not an image");
         damaged.close();
         QCOMPARE(taviro::cut_emoji_glyph(letter, Qt::white, cache).size(), drawn.size());
-        QImage rewritten;
-        QVERIFY(rewritten.load(file, "PNG"));
-        QCOMPARE(rewritten.size(), drawn.size());
+        const QImage rewritten = taviro::read_glyph_file(file);
+        QCOMPARE(rewritten, drawn);
 
         // Another colour is another file; no folder, no file.
         QVERIFY(!taviro::cut_emoji_glyph(letter, Qt::black, cache).isNull());
         QCOMPARE(QDir(cache).entryList(QDir::Files).size(), 2);
         QCOMPARE(taviro::cut_emoji_glyph(letter, Qt::white, QString()).size(), drawn.size());
+    }
+
+    // A kept glyph reads back pixel for pixel; a file it did not write whole
+    // reads as nothing, so the glyph is drawn again.
+    void glyph_files_read_back_what_was_written_or_nothing()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("a.glyph"));
+        QImage image(7, 3, QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixelColor(x, y, QColor(x * 30, y * 80, 200, 60 + x * 20));
+        QVERIFY(taviro::write_glyph_file(file, image));
+        const QImage back = taviro::read_glyph_file(file);
+        QCOMPARE(back, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray whole = written.readAll();
+        written.close();
+        QByteArray other_kind = whole;
+        other_kind[0] = 'X';
+        QByteArray wider = whole;
+        wider[8] = 8;
+        QByteArray no_width = whole;
+        no_width[8] = 0;
+        const std::pair<const char*, QByteArray> damaged[] = {
+            {"empty", {}}, {"header only", whole.left(12)}, {"cut short", whole.chopped(1)},
+            {"one byte more", whole + "x"}, {"another kind of file", other_kind},
+            {"a width the pixels do not fill", wider}, {"no width", no_width},
+        };
+        for (const auto& [what, bytes] : damaged) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bytes);
+            out.close();
+            QVERIFY2(taviro::read_glyph_file(file).isNull(), what);
+        }
+        QVERIFY(taviro::read_glyph_file(folder.filePath(QStringLiteral("missing.glyph"))).isNull());
+        QVERIFY(!taviro::write_glyph_file(file, QImage()));
+        QVERIFY(!taviro::write_glyph_file(file, QImage(taviro::GLYPH_FILE_MAX_SIDE + 1, 1, QImage::Format_ARGB32)));
     }
 
     // The boxes of the Quick Versus page make their list window when first
