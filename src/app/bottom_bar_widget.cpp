@@ -1,18 +1,69 @@
 #include "app/bottom_bar_widget.h"
 
 #include "app/elided_label_widget.h"
+#include "app/nav_button_widget.h"
 #include "app/palette.h"
 #include "i18n/languages.h"
 #include "i18n/translations.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 
 namespace taviro {
+
+namespace {
+
+// The flag emoji drawn once as a picture (kept between starts with the page
+// icons): drawing it as text opens the colour emoji font before the window
+// shows. A null icon where no flag is drawn (Windows).
+QIcon flag_icon(const QString& code, int side, qreal device_pixel_ratio, const QColor& colour)
+{
+    const QString flag = lang_flag(code);
+    if (flag.isEmpty())
+        return {};
+    QIcon icon;
+    for (qreal ratio : {qreal(1), qreal(2), device_pixel_ratio}) {
+        const QPixmap pixmap = emoji_pixmap(flag, side, ratio, colour);
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+const QColor COMBO_TEXT(0x11, 0x11, 0x11);
+
+// The language box: each entry's flag is drawn when the list first opens,
+// and the shown entry's when it is shown.
+class LanguageBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void show_flag(int index)
+    {
+        if (index < 0 || index >= count() || flagged_.contains(index))
+            return;
+        flagged_.insert(index);
+        setItemIcon(index, flag_icon(itemData(index).toString(), iconSize().height(), devicePixelRatioF(), COMBO_TEXT));
+    }
+
+    void showPopup() override
+    {
+        for (int i = 0; i < count(); ++i)
+            show_flag(i);
+        QComboBox::showPopup();
+    }
+
+private:
+    QSet<int> flagged_;
+};
+
+} // namespace
 
 BottomBar::BottomBar(QWidget* parent)
     : QFrame(parent)
@@ -54,7 +105,7 @@ BottomBar::BottomBar(QWidget* parent)
     language_caption_ = new QLabel(this);
     language_caption_->setObjectName(QStringLiteral("lbl_lang"));
     language_caption_->setStyleSheet(QStringLiteral("color: %1; margin-left: 16px; margin-right: 4px;").arg(QLatin1String(FG_GRAY)) + font_css(9));
-    languages_ = new QComboBox(this);
+    languages_ = new LanguageBox(this);
     languages_->setObjectName(QStringLiteral("lang_combo"));
     languages_->setEditable(false);
     languages_->setMinimumContentsLength(28);
@@ -67,10 +118,13 @@ BottomBar::BottomBar(QWidget* parent)
         if (!code.isEmpty())
             emit language_chosen(code);
     });
+    flag_picture_ = new QLabel(this);
+    flag_picture_->setObjectName(QStringLiteral("flag_picture"));
+    flag_picture_->setStyleSheet(QStringLiteral("background: #111; margin: 4px 0 4px 10px;"));
     flag_ = new QLabel(this);
     flag_->setObjectName(QStringLiteral("flag_label"));
-    flag_->setStyleSheet(QStringLiteral("color: white; background: #111; padding: 0 6px; margin: 4px;"));
-    QFont flag_font(QStringLiteral("Segoe UI Emoji"));
+    flag_->setStyleSheet(QStringLiteral("color: white; background: #111; padding: 0 6px 0 15px; margin: 4px 4px 4px 0;"));
+    QFont flag_font = flag_->font();
     flag_font.setPointSize(16);
     flag_->setFont(flag_font);
 
@@ -89,6 +143,7 @@ BottomBar::BottomBar(QWidget* parent)
     wrap->setContentsMargins(4, 4, 4, 4);
     wrap->addWidget(languages_);
     row->addLayout(wrap);
+    row->addWidget(flag_picture_);
     row->addWidget(flag_);
     relabel();
 }
@@ -114,7 +169,13 @@ void BottomBar::show_language()
         if (index >= 0)
             languages_->setCurrentIndex(index);
     }
-    flag_->setText(lang_flag_badge(code));
+    static_cast<LanguageBox*>(languages_)->show_flag(languages_->currentIndex());
+    flag_->setText(lang_badge(code));
+    const QString flag = lang_flag(code);
+    const QPixmap picture = flag.isEmpty() ? QPixmap() : emoji_pixmap(flag, flag_->fontMetrics().ascent(), devicePixelRatioF(), Qt::white);
+    flag_picture_->setPixmap(picture);
+    flag_picture_->setVisible(!picture.isNull());
+    flag_picture_->setAccessibleName(lang_display(code));
 }
 
 void BottomBar::set_reading(bool reading)

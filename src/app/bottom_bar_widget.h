@@ -45,6 +45,8 @@ private:
     QPushButton* load_all_ = nullptr;
     QLabel* language_caption_ = nullptr;
     QComboBox* languages_ = nullptr;
+    // The badge: the flag's picture and "[SHORT]".
+    QLabel* flag_picture_ = nullptr;
     QLabel* flag_ = nullptr;
     QLabel* reading_ = nullptr;
 };

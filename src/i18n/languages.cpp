@@ -32,31 +32,28 @@ bool is_language_code(const QString& code)
     return find_language(code) != nullptr;
 }
 
-namespace {
-
-// Windows draws no flag: its emoji font shows a flag's two letters, which
-// the texts below already hold in brackets.
-QString flag_then(const Language& l, const QString& gap)
+QString lang_flag(const QString& code)
 {
-    return platform::WINDOWS ? QString() : l.flag + gap;
+    // Windows draws no flag: its emoji font shows a flag's two letters, which
+    // the texts below already hold in brackets.
+    const Language* l = find_language(code);
+    return l && !platform::WINDOWS ? l->flag : QString();
 }
-
-} // namespace
 
 QString lang_display(const QString& code)
 {
     const Language* l = find_language(code);
     if (!l)
         return {};
-    return flag_then(*l, QStringLiteral("  ")) + l->name + QStringLiteral("  [") + l->short_code + QLatin1Char(']');
+    return l->name + QStringLiteral("  [") + l->short_code + QLatin1Char(']');
 }
 
-QString lang_flag_badge(const QString& code)
+QString lang_badge(const QString& code)
 {
     const Language* l = find_language(code);
     if (!l)
         return {};
-    return flag_then(*l, QStringLiteral(" ")) + QLatin1Char('[') + l->short_code + QLatin1Char(']');
+    return QLatin1Char('[') + l->short_code + QLatin1Char(']');
 }
 
 QString detect_system_language(const QString& locale_name)

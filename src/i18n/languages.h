@@ -17,10 +17,13 @@ struct Language {
 const std::vector<Language>& LANGUAGES();
 bool is_language_code(const QString& code);
 
-// Flag, two spaces, name, two spaces, "[SHORT]".
+// The flag emoji, drawn as a picture beside the texts below; empty on
+// Windows, whose emoji font draws a flag as the letters the texts hold.
+QString lang_flag(const QString& code);
+// Name, two spaces, "[SHORT]".
 QString lang_display(const QString& code);
-// Flag, one space, "[SHORT]".
-QString lang_flag_badge(const QString& code);
+// "[SHORT]".
+QString lang_badge(const QString& code);
 
 // The language for an operating-system locale name such as "pt_BR"; "en"
 // when nothing matches.

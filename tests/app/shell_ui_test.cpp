@@ -2,21 +2,12 @@
 
 #include "app/settings_file.h"
 #include "catalogue/load_all.h"
-
+#include "common/platform.h"
+#include "common/row_table_model.h"
 #include "common/text_codec.h"
 #include "i18n/languages.h"
-#include "common/row_table_model.h"
 #include "i18n/translations.h"
-
-#include <QStringListModel>
-
 #include "tournament/bracket_widget.h"
-
-#include <QLabel>
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QRegularExpression>
-#include <QTimer>
 
 #include <QComboBox>
 #include <QDir>
@@ -24,7 +15,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStringListModel>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <future>
 #include <utility>
@@ -196,7 +191,12 @@ private slots:
         QCOMPARE(load_all->text(), QString("Cargar todo"));
         QCOMPARE(f.find<QPushButton>("btn_save")->text(), QString("Guardar"));
         QCOMPARE(f.window->windowTitle(), TITLE + QString::fromUtf8("  [Versus rápido]"));
-        QCOMPARE(f.find<QLabel>("flag_label")->text(), taviro::lang_flag_badge("es"));
+        QCOMPARE(f.find<QLabel>("flag_label")->text(), QString("[ES]"));
+        // The flag is a picture beside the badge (Windows draws none).
+        auto* flag = f.find<QLabel>("flag_picture");
+        QCOMPARE(flag->pixmap().isNull(), taviro::platform::WINDOWS);
+        QCOMPARE(flag->isHidden(), taviro::platform::WINDOWS);
+        QCOMPARE(flag->accessibleName(), QString::fromUtf8("español  [ES]"));
         pick("it");
         QCOMPARE(load_all->text(), QString("Carica tutto"));
         QCOMPARE(f.find<QPushButton>("nav_Tournament")->text(), QString::fromUtf8("\U0001F3C6  Torneo"));

@@ -370,8 +370,10 @@ private slots:
     {
         // Windows draws a flag as its two letters, which the text holds already.
         const bool flags = !taviro::platform::WINDOWS;
-        QCOMPARE(lang_display("en"), QString::fromUtf8(flags ? "\U0001F1FA\U0001F1F8  English  [US]" : "English  [US]"));
-        QCOMPARE(lang_flag_badge("pt-BR"), QString::fromUtf8(flags ? "\U0001F1E7\U0001F1F7 [BR]" : "[BR]"));
+        QCOMPARE(lang_display("en"), QString("English  [US]"));
+        QCOMPARE(lang_badge("pt-BR"), QString("[BR]"));
+        QCOMPARE(taviro::lang_flag("pt-BR"), QString::fromUtf8(flags ? "\U0001F1E7\U0001F1F7" : ""));
+        QCOMPARE(taviro::lang_flag("xx"), QString());
         for (const Language& l : LANGUAGES())
             QCOMPARE(language_for_combo_text(lang_display(l.code)), l.code);
         QCOMPARE(language_for_combo_text(lang_display("pt")), QString("pt"));
