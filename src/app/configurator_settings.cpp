@@ -7,6 +7,7 @@
 #include "catalogue/def_names.h"
 #include "common/file_io.h"
 #include "common/text_codec.h"
+#include "common/thread_priority.h"
 #include "i18n/languages.h"
 #include "i18n/translations.h"
 
@@ -92,6 +93,8 @@ void TaviroConfigurator::read_stored_names_later(const QByteArray& settings, std
     // when no thread is to be had.
     const auto answer = std::make_shared<std::optional<std::promise<LoadPrefetchInputs>>>(std::move(reading));
     const auto read = [settings, folder = ws->base_path, code_page = ws->roster->roster_code_page_choice(), answer] {
+        // Beside the window being built, which goes first on busy cores.
+        lower_this_thread_priority();
         StoredNames names = read_stored_names(settings);
         // The engine folder's reading waits for these.
         if (*answer)

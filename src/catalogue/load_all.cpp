@@ -1,5 +1,7 @@
 #include "load_all.h"
 
+#include "common/thread_priority.h"
+
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -54,6 +56,8 @@ void LoadAll::start_read_ahead(const QString& engine_folder)
         const int threads = std::max(1, TreeListing::threads_per_core() - 1);
         read_ahead_ = std::async(std::launch::async, [engine_folder, threads, inputs = inputs_.get_future().share(),
                                                       gate = read_ahead_gate()] {
+            // The window is being built meanwhile: it goes first on busy cores.
+            lower_this_thread_priority();
             if (gate)
                 gate();
             return prefetch_load(engine_folder, inputs, threads);
