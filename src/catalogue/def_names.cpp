@@ -149,7 +149,8 @@ void parse_def_display_names(const std::vector<DefNameJob>& jobs, const QString&
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++)
-            names[i] = parse_def_display_name(jobs[i].file, jobs[i].fallback, preferred_code_page);
+            names[i] = parse_def_display_name(jobs[i].folder.isEmpty() ? jobs[i].file : jobs[i].folder + u'/' + jobs[i].file,
+                                              jobs[i].fallback, preferred_code_page);
     };
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t helpers = std::min({cores, size_t(4), jobs.size() / PER_THREAD + 1}) - 1;

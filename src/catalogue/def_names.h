@@ -32,9 +32,12 @@ QString parse_def_display_name(const QString& def_path, const QString& fallback 
 
 // One definition file whose name a table row shows.
 struct DefNameJob {
-    QString file;     // absolute path
+    QString file;     // absolute path, or relative to `folder` when that is set
     QString fallback; // shown when the file gives no name
     size_t row = 0;   // the caller's own index
+    // Set for a file below it: the job then holds the path a table row keeps
+    // anyway, and the whole path exists only while the file is read.
+    QString folder;
 };
 
 // parse_def_display_name for many files, read side by side on the machine's

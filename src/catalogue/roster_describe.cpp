@@ -6,6 +6,24 @@
 
 namespace taviro {
 
+namespace {
+
+// Reading ten thousand names at start-up, a second copy of every whole path
+// would sit beside the rows' relative ones: a file below the engine folder is
+// named by the row's own path and the folder.
+DefNameJob def_name_job(const EntryResolution& r, const QString& row_rel, const QString& engine_base, const QString& fallback,
+                        size_t row)
+{
+    const qsizetype base = engine_base.size();
+    const bool below = base > 0 && r.file.size() == base + 1 + row_rel.size() && r.file[base] == u'/'
+        && r.file.startsWith(engine_base) && r.file.endsWith(row_rel);
+    if (below)
+        return {row_rel, fallback, row, engine_base};
+    return {r.file, fallback, row, {}};
+}
+
+} // namespace
+
 std::vector<RosterRowInfo> describe_roster_entries(RosterSection section, const QStringList& paths, RosterResolver& resolver,
                                                    const OrderedStringMap& overrides, const QString& code_page)
 {
@@ -30,7 +48,7 @@ std::vector<RosterRowInfo> describe_roster_entries(RosterSection section, const 
             if (fallback.isEmpty())
                 fallback = file_stem(key);
             if (r.kind == EntryKind::File)
-                jobs.push_back({r.file, fallback, out.size()});
+                jobs.push_back(def_name_job(r, info.file_rel, resolver.engine_base(), fallback, out.size()));
             info.name = fallback;
         } else {
             info.name = path.trimmed();

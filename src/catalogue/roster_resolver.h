@@ -38,6 +38,9 @@ public:
     explicit RosterResolver(const QString& engine_folder, const TreeListing* tree = nullptr);
 
     EntryResolution character(const QString& entry);
+    // The engine folder as an absolute, clean path ("" without one): files
+    // found below it are this, "/" and their `rel`.
+    const QString& engine_base() const { return engine_base_; }
     EntryResolution stage(const QString& entry);
 
     // True for the kinds that can be launched and offered as choices.
