@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "catalogue/roster_describe.h"
 #include "catalogue/roster_resolver.h"
 #include "common/file_paths.h"
 #include "common/path_lookup.h"
@@ -145,6 +146,31 @@ private slots:
         QCOMPARE(lookup.find_file("stages/../stages/a.def"), engine.file("stages/A.def"));
         QCOMPARE(lookup.find_file("../outside.def"), QString());
         QCOMPARE(lookup.find_file(""), QString());
+    }
+
+    // Names come out of the definition files wherever they lie: below the
+    // engine folder (the reading names those by the row's path) or outside it.
+    void names_are_read_from_files_below_and_outside_the_engine_folder()
+    {
+        TempDir engine;
+        TempDir elsewhere;
+        engine.write(QStringLiteral("chars/kfm/kfm.def"), "[Info]\nname = \"Kung Fu Man\"\n");
+        engine.write(QStringLiteral("chars/Some Pack/sub/x.def"), "[Info]\ndisplayname = \"Pack Fighter\"\n");
+        const QString outside = elsewhere.write(QStringLiteral("guest/guest.def"), "[Info]\nname = \"Guest\"\n");
+        const QStringList entries = {"kfm", "Some Pack/sub/x.def", outside, "nobody"};
+        for (const bool listed : {false, true}) {
+            const TreeListing tree = TreeListing::walk(engine.path());
+            RosterResolver resolver(engine.path(), listed ? &tree : nullptr);
+            const std::vector<RosterRowInfo> rows = describe_roster_entries(RosterSection::Characters, entries, resolver, {}, {});
+            QCOMPARE(rows.size(), size_t(4));
+            QCOMPARE(rows[0].name, QString("Kung Fu Man"));
+            QCOMPARE(rows[0].file_rel, QString("chars/kfm/kfm.def"));
+            QCOMPARE(rows[1].name, QString("Pack Fighter"));
+            QCOMPARE(rows[2].name, QString("Guest"));
+            QCOMPARE(rows[2].file_rel, outside);
+            QCOMPARE(rows[3].kind, EntryKind::Missing);
+            QCOMPARE(rows[3].name, QString("nobody"));
+        }
     }
 };
 
