@@ -52,22 +52,21 @@ std::optional<QByteArray> read_file(const QString& path, qint64 max_bytes, QStri
         }
         return std::nullopt;
     }
-    QByteArray bytes;
-    if (max_bytes < 0) {
-        bytes = f.readAll();
-    } else {
-        // Sized by the file, not by the limit: a 16 MB limit must not
-        // allocate 16 MB for a 300-byte file.
-        bytes.resize(std::min(f.size(), max_bytes));
-        qint64 done = 0;
-        while (done < bytes.size()) {
-            const qint64 n = f.read(bytes.data() + done, bytes.size() - done);
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        bytes.truncate(done);
+    // Sized by the file, not by the limit (a 16 MB limit must not allocate
+    // 16 MB for a 300-byte file) nor by doubling (a 300 KB roster would
+    // hold 512 KB).
+    QByteArray bytes(max_bytes < 0 ? f.size() : std::min(f.size(), max_bytes), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = f.read(bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += n;
     }
+    bytes.truncate(done);
+    // Without a limit, whatever the file gained since it was opened too.
+    if (max_bytes < 0 && done == f.size() && f.error() == QFileDevice::NoError)
+        bytes += f.readAll();
     if (f.error() != QFileDevice::NoError) {
         if (error)
             *error = read_failure(f);

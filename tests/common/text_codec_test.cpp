@@ -90,6 +90,15 @@ private slots:
         QCOMPARE(*read_file(file, 10), QByteArray("0123456789"));
         QCOMPARE(*read_file(file, 16 * 1024 * 1024), QByteArray("0123456789"));
         QCOMPARE(read_file(file, 0)->size(), 0);
+        // A big file is held in as many bytes as it has, not a doubled buffer.
+        const QByteArray big(300001, 'x');
+        const auto whole = read_file(dir.write("big.txt", big));
+        QCOMPARE(*whole, big);
+        QVERIFY2(whole->capacity() < big.size() + 64, qPrintable(QString::number(whole->capacity())));
+#ifdef Q_OS_LINUX
+        // A file whose size the system does not tell is read whole all the same.
+        QVERIFY(read_file(QStringLiteral("/proc/self/status"))->contains("Name:"));
+#endif
         QString error;
         QVERIFY(!read_file(dir.file("missing.txt"), 4, &error));
         QVERIFY(!error.isEmpty());
