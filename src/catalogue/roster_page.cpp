@@ -39,12 +39,30 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 namespace taviro {
 
 namespace {
 
 const QString DEF_FILTER = QStringLiteral("DEF (*.def)");
+
+// The roster's code-page box. Which code pages would change the file takes a
+// conversion of the whole roster each, too slow for every reload of a big
+// one: it is worked out when the list opens. A code page chosen without the
+// list (by the keyboard) is refused all the same when it would.
+class CodePageBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> before_list;
+
+    void showPopup() override
+    {
+        if (before_list)
+            before_list();
+        QComboBox::showPopup();
+    }
+};
 
 bool is_intro_or_ending(const QString& file)
 {
@@ -241,7 +259,9 @@ void RosterPage::build()
         code_page_label_->setObjectName(QStringLiteral("lbl_roster_code_page"));
         code_page_label_->setStyleSheet(QStringLiteral("color: %1; margin: 4px 4px 0 4px;").arg(QLatin1String(FG_GRAY)));
         code_page_label_->setWordWrap(true);
-        code_page_combo_ = new QComboBox(side);
+        auto* code_pages = new CodePageBox(side);
+        code_pages->before_list = [this] { mark_code_page_refusals(); };
+        code_page_combo_ = code_pages;
         code_page_combo_->setObjectName(QStringLiteral("roster_code_page"));
         code_page_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         code_page_combo_->setMinimumContentsLength(16);
@@ -346,22 +366,29 @@ void RosterPage::fill_code_page_combo()
     code_page_combo_->clear();
     const QString detected = roster_.document()->detected_code_page();
     code_page_combo_->addItem(t(QStringLiteral("roster_code_page_auto"), {{QStringLiteral("code_page"), detected}}), QString());
+    for (const QString& name : QStringList{QStringLiteral("UTF-8")} + legacy_code_page_names())
+        code_page_combo_->addItem(name, name);
+    code_page_refusals_marked_ = false;
+    const int current = code_page_combo_->findData(roster_.roster_code_page_choice());
+    code_page_combo_->setCurrentIndex(std::max(current, 0));
+    code_page_combo_->setAccessibleName(t(QStringLiteral("roster_code_page")));
+}
+
+void RosterPage::mark_code_page_refusals()
+{
+    if (!code_page_combo_ || code_page_refusals_marked_)
+        return;
+    code_page_refusals_marked_ = true;
     // A code page the file does not read and write back the same in is
     // offered greyed, with the reason as its tooltip.
     auto* items = qobject_cast<QStandardItemModel*>(code_page_combo_->model());
     const RosterDocument* document = roster_.document();
-    for (const QString& name : QStringList{QStringLiteral("UTF-8")} + legacy_code_page_names()) {
-        code_page_combo_->addItem(name, name);
-        const QString refusal = document->code_page_refusal(name);
-        if (!refusal.isEmpty() && items) {
-            QStandardItem* item = items->item(code_page_combo_->count() - 1);
-            item->setEnabled(false);
-            item->setToolTip(refusal);
-        }
+    for (int i = 1; items && i < code_page_combo_->count(); ++i) {
+        const QString refusal = document->code_page_refusal(code_page_combo_->itemData(i).toString());
+        QStandardItem* item = items->item(i);
+        item->setEnabled(refusal.isEmpty());
+        item->setToolTip(refusal);
     }
-    const int current = code_page_combo_->findData(roster_.roster_code_page_choice());
-    code_page_combo_->setCurrentIndex(std::max(current, 0));
-    code_page_combo_->setAccessibleName(t(QStringLiteral("roster_code_page")));
 }
 
 void RosterPage::add()

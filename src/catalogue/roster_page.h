@@ -75,6 +75,9 @@ private:
     void build();
     void relabel();
     void fill_code_page_combo();
+    // Greys the code pages the roster would not read and write back the same
+    // in (once per filling; done when the box's list opens).
+    void mark_code_page_refusals();
     // Names the roster files beside the shown one that differ only in letter case.
     void show_case_variants();
     // Opens the edit dialog on a row of the roster model.
@@ -91,6 +94,7 @@ private:
     RosterButtonList buttons_;
     QLabel* code_page_label_ = nullptr;
     QComboBox* code_page_combo_ = nullptr;
+    bool code_page_refusals_marked_ = false;
     QLabel* case_variant_label_ = nullptr;
 };
 

@@ -150,6 +150,9 @@ private slots:
         auto* box = f.find<QComboBox>("roster_code_page");
         const int index = box->findData(code_page);
         QVERIFY(index > 0);
+        // Worked out when the list opens.
+        box->showPopup();
+        box->hidePopup();
         const QStandardItem* item = qobject_cast<QStandardItemModel*>(box->model())->item(index);
         QCOMPARE(item->isEnabled(), !refused);
         // The box is filled again below: the item goes, its tooltip stays here.
