@@ -54,7 +54,7 @@ std::optional<QString> key_value(const QString& line, QLatin1String key)
 
 bool usable_name(const QString& value)
 {
-    return !value.isEmpty() && !value.toLower().startsWith(QLatin1String("name of"));
+    return !value.isEmpty() && !value.startsWith(QLatin1String("name of"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -75,11 +75,12 @@ QString _norm_rel(const QString& path)
 
 QString _strip_inline_comment(const QString& line)
 {
-    QString out;
-    out.reserve(line.size());
+    // Up to the first ";" outside quotes.
+    qsizetype end = 0;
     QChar quote;
     bool quoted = false;
-    for (QChar c : line) {
+    for (; end < line.size(); ++end) {
+        const QChar c = line[end];
         if (quoted) {
             if (c == quote)
                 quoted = false;
@@ -89,9 +90,8 @@ QString _strip_inline_comment(const QString& line)
         } else if (c == u';') {
             break;
         }
-        out += c;
     }
-    return out.trimmed();
+    return end == line.size() ? line.trimmed() : line.left(end).trimmed();
 }
 
 QString display_name_from_info_lines(const QStringList& lines, const QString& fallback, const QString& stem)

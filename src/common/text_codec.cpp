@@ -154,14 +154,26 @@ QStringList block_lines(const QString& text, QLatin1StringView header, qsizetype
     const qsizetype at = text.indexOf(header, 0, Qt::CaseInsensitive);
     if (at < 0)
         return split_lines(window < 0 ? QStringView(text) : QStringView(text).left(window));
+    // Line by line up to the block's end only: a definition file's other
+    // sections are never split.
     QStringList block;
-    const QStringList lines = split_lines(QStringView(text).mid(at + header.size()));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QStringView rest = QStringView(text).mid(at + header.size());
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = start;
+        while (end < rest.size() && rest[end] != u'\n' && rest[end] != u'\r')
+            ++end;
+        const QStringView line = rest.mid(start, end - start);
         // The rest of the header's line belongs to the block; a later line
         // opening with "[" starts the next section.
-        if (i > 0 && lines[i].trimmed().startsWith(u'['))
+        if (!block.isEmpty() && line.trimmed().startsWith(u'['))
             break;
-        block << lines[i];
+        block << line.toString();
+        if (end >= rest.size())
+            break;
+        start = end + 1;
+        if (rest[end] == u'\r' && start < rest.size() && rest[start] == u'\n')
+            ++start;
     }
     return block;
 }

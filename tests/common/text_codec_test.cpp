@@ -72,6 +72,20 @@ private slots:
         QCOMPARE(block_lines(text, QLatin1StringView("[Info]")), QStringList({" rest", " name = A"}));
         QCOMPARE(block_lines(text, QLatin1StringView("[Music]"), 8), QStringList({"x = 1", "["}));
         QCOMPARE(block_lines(text, QLatin1StringView("[Music]")).size(), 5);
+        // A block is the header line's rest and every line up to the next
+        // section, as if the whole text had been split into lines first.
+        const auto whole_split = [](const QString& t) {
+            const qsizetype at = t.indexOf(QLatin1StringView("[Info]"), 0, Qt::CaseInsensitive);
+            QStringList block;
+            const QStringList lines = split_lines(QStringView(t).mid(at + 6));
+            for (qsizetype i = 0; i < lines.size() && (i == 0 || !lines[i].trimmed().startsWith(u'[')); ++i)
+                block << lines[i];
+            return block;
+        };
+        for (const char* t : {"[Info]", "[Info]\n", "[info]\r\n", "[Info]\rname = A\r", "[Info]\n\r\nname = A\n\n",
+                              "[Info] x\r\n\r\n[Files]\nname = B", "a\n[INFO]name = A\n [Files]", "[Info]\n[Files]\n",
+                              "[Info]\nname = A\r\n\t[x\r\nname = B\r\n"})
+            QCOMPARE(block_lines(QString::fromLatin1(t), QLatin1StringView("[Info]")), whole_split(QString::fromLatin1(t)));
         // "key = value" lines: any letter case, blanks before "=", the whole key.
         QCOMPARE(value_after_key(u"spr = a.sff", QLatin1StringView("spr")), 5);
         QCOMPARE(value_after_key(u"SPR\t\t=a", QLatin1StringView("spr")), 6);
