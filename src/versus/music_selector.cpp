@@ -65,8 +65,12 @@ QStringList list_sound_files(const QString& engine_folder, const TreeListing* tr
     QSet<QString> seen;
     const std::vector<QString> files = listed ? tree->find_files(*listed, patterns, cs) : find_files(sound, patterns);
     found.reserve(files.size());
+    // The folder made absolute and clean once; a listed file below it as it is.
+    const QString base = QDir::cleanPath(QFileInfo(engine_folder).absoluteFilePath());
     for (size_t i = 0; i < files.size(); ++i) {
-        const QString rel = relative_inside(engine_folder, files[i]);
+        QString rel = relative_below(base, files[i]);
+        if (rel.isEmpty())
+            rel = relative_inside(engine_folder, files[i]);
         if (rel.isEmpty() || seen.contains(rel))
             continue;
         seen.insert(rel);
