@@ -8,8 +8,8 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QIcon>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
