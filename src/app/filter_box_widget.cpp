@@ -49,7 +49,13 @@ QLineEdit* make_filter_box(QWidget* parent, const char* object_name, QTreeView* 
     table->setModel(proxy);
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(object_name));
-    box->setClearButtonEnabled(true);
+    // The clear button shows only over a text, so it is made with the first
+    // one: making it looks its icon up in the icon theme, which costs more
+    // than building the rest of the page.
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+        if (!text.isEmpty() && !box->isClearButtonEnabled())
+            box->setClearButtonEnabled(true);
+    });
     box->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid #444; padding: 3px 6px; }"
                                       "QLineEdit:focus { border-color: %3; }")
                            .arg(QLatin1String(BG_PANEL), QLatin1String(FG_WHITE), QLatin1String(ACCENT)));

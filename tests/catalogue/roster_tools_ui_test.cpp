@@ -10,7 +10,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QAbstractProxyModel>
-#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
@@ -22,6 +21,7 @@
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 
@@ -107,6 +107,12 @@ private slots:
         QCOMPARE(box->placeholderText(), QString("Filter by name or path (Esc clears)"));
         QTest::keyClicks(box, "EMI");
         QCOMPARE(shown(f.find<QTreeView>("char_tree")), QStringList({QString::fromUtf8("Émile")}));
+        // A clear button stands over the text, and clears it.
+        QVERIFY(box->isClearButtonEnabled());
+        auto* clear = box->findChild<QToolButton*>();
+        QVERIFY(clear);
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QTRY_COMPARE(box->text(), QString()); // Qt clears on its next turn
         box->setText("kfm");
         QCOMPARE(shown(f.find<QTreeView>("char_tree")), QStringList({"Kung Fu Man", "Kung Fu Man"})); // by path
         box->setText("dojo");
