@@ -120,10 +120,11 @@ BottomBar::BottomBar(QWidget* parent)
     });
     flag_picture_ = new QLabel(this);
     flag_picture_->setObjectName(QStringLiteral("flag_picture"));
-    flag_picture_->setStyleSheet(QStringLiteral("background: #111; margin: 4px 0 4px 10px;"));
+    flag_picture_->setStyleSheet(QStringLiteral("background: #111; margin: 4px 5px 4px 10px;"));
     flag_ = new QLabel(this);
     flag_->setObjectName(QStringLiteral("flag_label"));
-    flag_->setStyleSheet(QStringLiteral("color: white; background: #111; padding: 0 6px 0 15px; margin: 4px 4px 4px 0;"));
+    // Where no flag is drawn (Windows) the badge keeps its own spacing.
+    flag_->setStyleSheet(QStringLiteral("color: white; background: #111; padding: 0 6px; margin: 4px;"));
     QFont flag_font = flag_->font();
     flag_font.setPointSize(16);
     flag_->setFont(flag_font);
