@@ -25,15 +25,7 @@ namespace {
 QIcon flag_icon(const QString& code, int side, qreal device_pixel_ratio, const QColor& colour)
 {
     const QString flag = lang_flag(code);
-    if (flag.isEmpty())
-        return {};
-    QIcon icon;
-    for (qreal ratio : {qreal(1), qreal(2), device_pixel_ratio}) {
-        const QPixmap pixmap = emoji_pixmap(flag, side, ratio, colour);
-        if (!pixmap.isNull())
-            icon.addPixmap(pixmap);
-    }
-    return icon;
+    return flag.isEmpty() ? QIcon() : emoji_icon(flag, side, device_pixel_ratio, colour);
 }
 
 const QColor COMBO_TEXT(0x11, 0x11, 0x11);

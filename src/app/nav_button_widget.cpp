@@ -147,6 +147,22 @@ QPixmap emoji_pixmap(const QString& emoji, int side, qreal device_pixel_ratio, c
     return pixmap;
 }
 
+QIcon emoji_icon(const QString& emoji, int side, qreal device_pixel_ratio, const QColor& colour)
+{
+    QIcon icon;
+    for (qreal ratio : {qreal(1), qreal(2), device_pixel_ratio}) {
+        const QString key = QStringLiteral("taviro_emoji_%1_%2_%3_%4").arg(emoji).arg(side).arg(ratio).arg(colour.name(QColor::HexArgb));
+        QPixmap pixmap;
+        if (!QPixmapCache::find(key, &pixmap)) {
+            pixmap = emoji_pixmap(emoji, side, ratio, colour);
+            QPixmapCache::insert(key, pixmap);
+        }
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 NavButton::NavButton(const QString& emoji, QWidget* parent)
     : QPushButton(parent)
     , emoji_(emoji)
@@ -209,19 +225,8 @@ void NavButton::refresh_icon()
     const int side = fontMetrics().height();
     if (side == iconSize().height() && !icon().isNull())
         return;
-    QIcon icon;
-    for (qreal ratio : {qreal(1), qreal(2), devicePixelRatioF()}) {
-        const QString key = QStringLiteral("taviro_nav_%1_%2_%3").arg(emoji_).arg(side).arg(ratio);
-        QPixmap pixmap;
-        if (!QPixmapCache::find(key, &pixmap)) {
-            pixmap = emoji_pixmap(emoji_, side, ratio, Qt::white);
-            QPixmapCache::insert(key, pixmap);
-        }
-        if (!pixmap.isNull())
-            icon.addPixmap(pixmap);
-    }
     setIconSize(QSize(side, side));
-    setIcon(icon);
+    setIcon(emoji_icon(emoji_, side, devicePixelRatioF(), Qt::white));
     updateGeometry();
 }
 

@@ -4,6 +4,7 @@
 // its own bitmap size on some systems and cover the label. text() stays
 // "<emoji>  <label>", so screen readers and tests read it as before.
 
+#include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -13,6 +14,11 @@ namespace taviro {
 // aspect kept) at the given device pixel ratio; a glyph without colour of its
 // own is drawn in `colour`. Null when no font draws the emoji at all.
 QPixmap emoji_pixmap(const QString& emoji, int side, qreal device_pixel_ratio, const QColor& colour);
+
+// The emoji as an icon of `side` logical pixels, drawn for the usual screen
+// scales (1 and 2) and `device_pixel_ratio`; each drawing is kept in the
+// pixmap cache. Null when no font draws the emoji.
+QIcon emoji_icon(const QString& emoji, int side, qreal device_pixel_ratio, const QColor& colour);
 
 // The emoji drawn large and cut to its painted pixels. Drawing a colour
 // emoji font's first glyphs is the costliest part of showing the window, so
