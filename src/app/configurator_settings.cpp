@@ -29,6 +29,9 @@ void rebuild_overrides(OrderedStringMap& target, const RosterTableModel* model, 
 {
     if (!model)
         return;
+    // Thousands of rows: room for all at once, not in doubling steps that
+    // hold the old table and the new one together.
+    target.reserve(target.size() + size_t(model->rowCount()));
     for (int r = 0; r < model->rowCount(); ++r) {
         const EntryKind kind = model->info(r).kind;
         if (kind != EntryKind::File && kind != EntryKind::Missing)
@@ -131,8 +134,8 @@ bool TaviroConfigurator::save_settings(QString* error)
     OrderedStringMap stages = ws->roster->roster_loaded ? OrderedStringMap() : ws->stage_name_overrides;
     rebuild_overrides(chars, ws->roster->char_model(), 3);
     rebuild_overrides(stages, ws->roster->stage_model(), 1);
-    ws->char_name_overrides = chars;
-    ws->stage_name_overrides = stages;
+    ws->char_name_overrides = std::move(chars);
+    ws->stage_name_overrides = std::move(stages);
 
     SettingsValues v;
     v.engine_folder = ws->base_path;

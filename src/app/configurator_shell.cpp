@@ -5,6 +5,7 @@
 #include "app/engine_launch.h"
 #include "app/engine_launcher.h"
 #include "app/workspace.h"
+#include "common/free_memory.h"
 #include "engine_config/video_settings_page.h"
 #include "screenpacks/screenpacks_page.h"
 #include "versus/quick_versus_page.h"
@@ -457,16 +458,22 @@ void TaviroConfigurator::load_all(bool silent)
     // search answer from that listing.
     build_other_pages();
     {
-        // The listing is let go before the settings file is written.
-        const std::unique_ptr<LoadAllResult> read = load_reader_.run(load_inputs());
-        ws->roster->apply_load(*read);
+        std::unique_ptr<LoadAllResult> read = load_reader_.run(load_inputs());
         video_page_->read_engine_config();
         screenpacks_page_->auto_add_screenpacks(true, &read->tree);
         screenpacks_page_->restore_screenpack_ui();
         versus_page->refresh_music_list(true, &read->tree);
+        // The listing is let go before the tables are built from the
+        // reading: a big collection's listing and its tables are never held
+        // at once.
+        LoadPrefetch roster = std::move(read->read);
+        read.reset();
+        return_freed_memory();
+        ws->roster->apply_load(roster);
     }
     ws->set_reading(false);
     save_settings();
+    return_freed_memory();
     if (!silent)
         dialogs.info(root, t(QStringLiteral("load_all")), t(QStringLiteral("loaded")));
 }

@@ -218,7 +218,18 @@ QString decode_settings_key(const QString& key)
 
 QByteArray write_settings(const SettingsValues& v, const QByteArray& newline)
 {
+    // The stored names make most of the file: room for them at once, not in
+    // doubling steps that copy the whole file so far.
+    qsizetype expected = 512;
+    for (const OrderedStringMap* names : {&v.char_names, &v.stage_names})
+        for (const auto& [key, name] : names->entries())
+            expected += key.size() + name.size() + 3 + newline.size();
+    if (v.given_names)
+        for (const QStringList* keys : {&v.given_names->characters, &v.given_names->stages})
+            for (const QString& key : *keys)
+                expected += GIVEN_STAGE.size() + key.size() + 4 + newline.size();
     QByteArray out;
+    out.reserve(expected);
     out += "[General]" + newline;
     append_line(out, QStringLiteral("TaviroFolder"), v.engine_folder, newline);
     append_line(out, QStringLiteral("Language"), v.language, newline);

@@ -41,7 +41,6 @@ void set_read_ahead_gate(std::function<void()> gate)
 LoadAllResult::LoadAllResult(LoadPrefetch read_result)
     : read(std::move(read_result))
     , tree(std::move(read.tree))
-    , resolver(read.engine_folder, &tree)
 {
 }
 

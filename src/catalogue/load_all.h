@@ -1,12 +1,11 @@
 #pragma once
 // Load All's reading: the engine folder listed once, the roster file and the
-// names of its entries, and a resolver answering from that listing. Start-up
+// names of its entries, worked out from that listing. Start-up
 // begins the reading on threads before the window is built (the read-ahead);
 // any other Load All reads when it runs. The result goes back to the caller,
 // which applies it to the roster and the pages.
 
 #include "catalogue/load_prefetch.h"
-#include "catalogue/roster_resolver.h"
 #include "common/tree_listing.h"
 
 #include <QString>
@@ -17,8 +16,7 @@
 
 namespace taviro {
 
-// What one Load All read. The resolver answers from `tree`, so the result
-// stays where it was made.
+// What one Load All read.
 struct LoadAllResult {
     explicit LoadAllResult(LoadPrefetch read_result);
     LoadAllResult(const LoadAllResult&) = delete;
@@ -28,7 +26,6 @@ struct LoadAllResult {
     LoadPrefetch read;
     // The listing of the engine folder (taken out of `read`).
     TreeListing tree;
-    RosterResolver resolver;
 };
 
 // Holds every read-ahead begun from now on back until `gate` returns: it is

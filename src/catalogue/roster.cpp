@@ -267,16 +267,16 @@ void Roster::set_stage_display_override(const QString& rel_path, const QString& 
     mark_changed();
 }
 
-void Roster::apply_load(LoadAllResult& result)
+void Roster::apply_load(LoadPrefetch& read)
 {
-    roster_case_variants = result.read.roster_case_variants;
-    if (result.read.roster_path.isEmpty()) {
+    roster_case_variants = read.roster_case_variants;
+    if (read.roster_path.isEmpty()) {
         // With no roster at all, an earlier read error is history.
         roster_read_error.reset();
         return;
     }
-    select_def_path = result.read.roster_path;
-    load_select_def(nullptr, &result.read, &result.resolver);
+    select_def_path = read.roster_path;
+    load_select_def(nullptr, &read);
 }
 
 bool Roster::load_select_def(QString* error, LoadPrefetch* prefetched, RosterResolver* resolver)

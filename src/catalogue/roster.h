@@ -57,7 +57,7 @@ public:
 
     // Takes what Load All read: the roster it found (read into both tables),
     // or, with none found, forgets an earlier read error.
-    void apply_load(LoadAllResult& result);
+    void apply_load(LoadPrefetch& read);
     // Reads the file at select_def_path into both tables; false with the
     // reason on a read failure (the tables are then untouched). `prefetched`
     // and `resolver`: what Load All already read and its listing.

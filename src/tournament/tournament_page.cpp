@@ -176,6 +176,11 @@ void TournamentPage::build()
     left_inner_->setStyleSheet(QStringLiteral("QWidget#participant_inner { background: %1; }").arg(QLatin1String(BG_DARK)));
     build_panel(left_inner_);
     left_canvas_->setWidget(left_inner_);
+    // Placing the panel restyles every box in it, and Qt lays a box's list
+    // out again on each restyle, shown or not: with thousands of characters
+    // that is a walk over every row and an array per box. The boxes get the
+    // list once styled.
+    attach_choices();
     // The wheel scrolls the panel wherever the pointer is inside it, also over
     // a combo box, which would otherwise change its name.
     left_canvas_->installEventFilter(this);
@@ -210,6 +215,34 @@ void TournamentPage::build()
     update_fight_button();
 }
 
+void TournamentPage::attach_choices()
+{
+    QStringListModel* choices = context_.workspace.char_choices_model;
+    if (!choices)
+        return;
+    for (const ParticipantRow& row : rows_) {
+        row.combo->setModel(choices);
+        row.combo->setCurrentIndex(-1);
+        row.combo->setEditText(QString());
+    }
+    // A reset of the shared choice list puts its first item into every
+    // editable box: keep what each row held. Connected after the boxes took
+    // the list, so this runs after their own reset.
+    connect(choices, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        saved_slot_texts_.clear();
+        for (const ParticipantRow& row : rows_)
+            saved_slot_texts_ << row.combo->currentText();
+    });
+    connect(choices, &QAbstractItemModel::modelReset, this, [this] {
+        for (size_t i = 0; i < rows_.size() && static_cast<qsizetype>(i) < saved_slot_texts_.size(); ++i) {
+            QComboBox* combo = rows_[i].combo;
+            const QSignalBlocker block(combo);
+            combo->setCurrentIndex(-1);
+            combo->setEditText(saved_slot_texts_[static_cast<qsizetype>(i)]);
+        }
+    });
+}
+
 void TournamentPage::build_panel(QWidget* inner_frame)
 {
     auto* inner = new QVBoxLayout(inner_frame);
@@ -221,7 +254,6 @@ void TournamentPage::build_panel(QWidget* inner_frame)
     participants_->setStyleSheet(QStringLiteral("color: %1; margin-bottom: 6px; ").arg(QLatin1String(FG_GRAY)) + font_css(10, true));
     inner->addWidget(participants_, 0, Qt::AlignLeft);
 
-    QStringListModel* choices = context_.workspace.char_choices_model;
     for (int i = 0; i < SLOT_COUNT; ++i) {
         auto* row = new QFrame(inner_frame);
         row->setObjectName(QStringLiteral("slot_row_%1").arg(i + 1));
@@ -238,13 +270,11 @@ void TournamentPage::build_panel(QWidget* inner_frame)
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(18);
-        if (choices)
-            combo->setModel(choices);
+        // The shared choice list is set once the panel has its place and
+        // style (see build).
         offer_entries_in_popup(combo, Qt::MatchContains);
         if (auto* list = qobject_cast<QListView*>(combo->view()))
             list->setUniformItemSizes(true);
-        combo->setCurrentIndex(-1);
-        combo->setEditText(QString());
         auto* cpu = new QCheckBox(row);
         cpu->setObjectName(QStringLiteral("slot_cpu_%1").arg(i + 1));
         cpu->setStyleSheet(QStringLiteral("margin: 0 2px;"));
@@ -254,24 +284,6 @@ void TournamentPage::build_panel(QWidget* inner_frame)
         inner->addWidget(row);
         rows_.push_back({row, combo, cpu});
     }
-    // A reset of the shared choice list puts its first item into every
-    // editable box: keep what each row held.
-    if (choices) {
-        connect(choices, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-            saved_slot_texts_.clear();
-            for (const ParticipantRow& row : rows_)
-                saved_slot_texts_ << row.combo->currentText();
-        });
-        connect(choices, &QAbstractItemModel::modelReset, this, [this] {
-            for (size_t i = 0; i < rows_.size() && static_cast<qsizetype>(i) < saved_slot_texts_.size(); ++i) {
-                QComboBox* combo = rows_[i].combo;
-                const QSignalBlocker block(combo);
-                combo->setCurrentIndex(-1);
-                combo->setEditText(saved_slot_texts_[static_cast<qsizetype>(i)]);
-            }
-        });
-    }
-
     seed_by_order_ = new QCheckBox(inner_frame);
     seed_by_order_->setObjectName(QStringLiteral("seed_order"));
     seed_by_order_->setChecked(true);

@@ -75,6 +75,8 @@ private:
     void ensure_built();
     void build();
     void build_panel(QWidget* inner_frame);
+    // Gives the participant boxes the shared choice list, once they are styled.
+    void attach_choices();
     void relabel();
     // Each time the page is shown: the rows, and the bracket once the page has its size.
     void on_shown();
