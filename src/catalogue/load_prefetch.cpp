@@ -52,17 +52,36 @@ LoadPrefetch prefetch_load(const QString& engine_folder, std::shared_future<Load
     for (const RosterSection section : {RosterSection::Characters, RosterSection::Stages}) {
         const size_t s = size_t(section);
         const int n = document.count(section);
-        p.paths[s].reserve(n);
+        QStringList paths;
+        paths.reserve(n);
         for (int r = 0; r < n; ++r)
-            p.paths[s] << document.path(section, r);
-        p.rows[s] = describe_roster_entries(section, p.paths[s], resolver,
+            paths << document.path(section, r);
+        p.rows[s] = describe_roster_entries(section, paths, resolver,
                                             section == RosterSection::Characters ? in.char_names : in.stage_names,
                                             document.code_page());
+        p.paths_fingerprint[s] = paths_fingerprint(paths);
     }
     // Handed to the main thread, which takes its lines over.
     if (QCoreApplication* app = QCoreApplication::instance())
         document.moveToThread(app->thread());
     return p;
+}
+
+quint64 paths_fingerprint(const QStringList& paths)
+{
+    // FNV-1a over the UTF-16 units, with a separator unit that no path holds.
+    quint64 h = 14695981039346656037ull;
+    const auto mix = [&h](char16_t unit) {
+        h ^= unit;
+        h *= 1099511628211ull;
+    };
+    for (const QString& path : paths) {
+        for (const QChar c : path)
+            mix(c.unicode());
+        mix(0);
+    }
+    mix(char16_t(paths.size()));
+    return h;
 }
 
 LoadPrefetch prefetch_load(const LoadPrefetchInputs& inputs)

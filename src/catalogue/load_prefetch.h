@@ -32,10 +32,15 @@ struct LoadPrefetch {
     QString roster_error;            // why not
     // The roster read into a document (belongs to the main thread).
     std::unique_ptr<RosterDocument> document;
-    // Each section's entries as the roster document gives them, and their rows.
-    std::array<QStringList, 2> paths;
+    // Each section's rows, and a fingerprint of the entries they were worked
+    // out for (paths_fingerprint of the document's paths), so that the rows
+    // are applied to the same entries only; the paths themselves are not kept.
+    std::array<quint64, 2> paths_fingerprint{};
     std::array<std::vector<RosterRowInfo>, 2> rows;
 };
+
+// Order matters: the same paths in another order give another fingerprint.
+quint64 paths_fingerprint(const QStringList& paths);
 
 // What the names depend on, known once the settings file is read.
 struct LoadPrefetchInputs {

@@ -209,8 +209,7 @@ std::vector<RosterRowInfo> Roster::describe_entries(RosterSection section, const
     if (prefetched) {
         // Worked out before the window painted, from the same roster bytes.
         const size_t s = size_t(section);
-        const bool same = prefetched->paths[s] == paths && prefetched->rows[s].size() == size_t(paths.size());
-        prefetched->paths[s] = {}; // asked once: the copy of every path goes now
+        const bool same = prefetched->rows[s].size() == size_t(paths.size()) && prefetched->paths_fingerprint[s] == paths_fingerprint(paths);
         if (same)
             return std::exchange(prefetched->rows[s], {});
     }

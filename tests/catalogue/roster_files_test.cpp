@@ -41,6 +41,22 @@ bool case_sensitive_file_system(const TempDir& dir)
 class RosterFilesTest : public QObject {
     Q_OBJECT
 private slots:
+    // The reading's rows are applied only to the entries they were read for.
+    void paths_fingerprint_tells_other_entries_apart()
+    {
+        const QStringList paths{"kfm", "chars/ryu/ryu.def", "stages/dojo.def"};
+        QCOMPARE(paths_fingerprint(paths), paths_fingerprint(QStringList(paths)));
+        const QList<QStringList> others{
+            {"chars/ryu/ryu.def", "kfm", "stages/dojo.def"}, // another order
+            {"kfm", "chars/ryu/ryu.def"},                     // one fewer
+            {"kf", "mchars/ryu/ryu.def", "stages/dojo.def"},  // a boundary moved
+            {"kfm", "chars/ryu/Ryu.def", "stages/dojo.def"},  // letter case
+            {"kfm", "chars/ryu/ryu.def", "stages/dojo.def", ""},
+        };
+        for (const QStringList& other : others)
+            QVERIFY2(paths_fingerprint(other) != paths_fingerprint(paths), qPrintable(other.join(u'|')));
+    }
+
     void the_roster_is_found_in_any_letter_case_data()
     {
         QTest::addColumn<QStringList>("files");
