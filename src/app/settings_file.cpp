@@ -40,11 +40,28 @@ bool is_hex(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
+// Thousands of names are written at each start: ASCII text (most paths and
+// names) goes in as it is, without a UTF-8 copy of its own.
+void append_utf8(QByteArray& out, QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            out += text.toUtf8();
+            return;
+        }
+    }
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char* to = out.data() + at;
+    for (const QChar c : text)
+        *to++ = char(c.unicode());
+}
+
 void append_line(QByteArray& out, const QString& key, const QString& value, const QByteArray& newline)
 {
-    out += key.toUtf8();
+    append_utf8(out, key);
     out += " = ";
-    out += value.toUtf8();
+    append_utf8(out, value);
     out += newline;
 }
 
@@ -188,6 +205,11 @@ QSet<QString> given_keys(const OrderedStringMap& stored, const std::optional<QSt
 
 QString encode_settings_key(const QString& key)
 {
+    bool plain = true;
+    for (qsizetype i = 0; i < key.size() && plain; ++i)
+        plain = !needs_escape(key, i);
+    if (plain)
+        return key;
     QString out;
     out.reserve(key.size());
     for (qsizetype i = 0; i < key.size(); ++i) {

@@ -305,7 +305,7 @@ QString RosterDocument::line_text(RosterSection section, int entry) const
 QString RosterDocument::path(RosterSection section, int entry) const
 {
     const Line& line = entry_line(section, entry);
-    const FieldSpan f = line.fields().front();
+    const FieldSpan f = line.first_field();
     return line.decode(f.begin, f.end, line_code_page()).trimmed();
 }
 

@@ -207,6 +207,23 @@ std::vector<FieldSpan> RosterLine::fields() const
     return out;
 }
 
+FieldSpan RosterLine::first_field() const
+{
+    qsizetype end = bytes.indexOf(';');
+    if (end < 0)
+        end = bytes.size();
+    qsizetype stop = bytes.indexOf(',');
+    if (stop < 0 || stop > end)
+        stop = end;
+    FieldSpan s;
+    s.end = stop;
+    while (s.begin < s.end && is_blank_byte(bytes[s.begin]))
+        ++s.begin;
+    while (s.end > s.begin && is_blank_byte(bytes[s.end - 1]))
+        --s.end;
+    return s;
+}
+
 bool RosterLine::is_parameter(const FieldSpan& s) const
 {
     const qsizetype eq = bytes.indexOf('=', s.begin);

@@ -66,6 +66,9 @@ struct RosterLine {
 
     // The fields up to the first ";" (field 1 first).
     std::vector<FieldSpan> fields() const;
+    // fields().front() without the others: a line's path is asked for once
+    // per row and per table reload.
+    FieldSpan first_field() const;
     bool is_parameter(const FieldSpan& s) const;
     // Where the value of parameter `key` (any letter case) begins in the
     // field, else -1.

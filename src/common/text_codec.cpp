@@ -63,10 +63,16 @@ QString decode_utf8_lossy(QByteArrayView bytes, bool skip_bom)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
     const qsizetype begin = (skip_bom && n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) ? 3 : 0;
+    // Plain ASCII (most paths and names) has nothing to check or drop.
+    qsizetype first_high = begin;
+    while (first_high < n && p[first_high] < 0x80)
+        ++first_high;
+    if (first_high == n)
+        return QString::fromLatin1(bytes.constData() + begin, n - begin);
     QByteArray clean; // only filled once an invalid byte shows up
     bool dropped = false;
     qsizetype run_start = begin;
-    for (qsizetype i = begin; i < n;) {
+    for (qsizetype i = first_high; i < n;) {
         const int len = utf8_sequence_length(p, i, n);
         if (len != 0) {
             i += len;

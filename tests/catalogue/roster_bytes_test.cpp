@@ -32,6 +32,22 @@ QByteArray utf16(const QString& text, bool little_endian)
 class RosterBytesTest : public QObject {
     Q_OBJECT
 private slots:
+    // The path is read with first_field alone: it must find what the full
+    // field split finds first.
+    void first_field_is_the_first_of_all_fields()
+    {
+        const QList<QByteArray> lines{"",          "kfm",           "  kfm  , stages/x.def", "kfm;comment, x", ";only",
+                                      "a,b,c",     " , x",          "kfm ; c , d",           "\tkfm\t",       "x=1, y",
+                                      "kfm,;, z", "chars/a b/a.def, random, order=2"};
+        for (const QByteArray& bytes : lines) {
+            RosterLine line;
+            line.bytes = bytes;
+            const FieldSpan all = line.fields().front();
+            const FieldSpan first = line.first_field();
+            QVERIFY2(first.begin == all.begin && first.end == all.end && first.comma == all.comma, bytes.constData());
+        }
+    }
+
     // The line's other bytes stay as read, even where the code page shown
     // cannot read them (they are not decoded and encoded again).
     void an_edit_changes_only_its_fields_bytes_data()

@@ -19,6 +19,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
+        QTest::newRow("plain ASCII") << QByteArray("chars/kfm/kfm.def") << QString("chars/kfm/kfm.def");
+        QTest::newRow("empty") << QByteArray() << QString();
         QTest::newRow("valid") << QByteArray("caf\xC3\xA9") << QString::fromUtf8("café");
         QTest::newRow("lone latin-1 byte") << QByteArray("caf\xE9!") << QString("caf!");
         QTest::newRow("truncated sequence at end") << QByteArray("ab\xE2\x82") << QString("ab");
