@@ -62,7 +62,12 @@ void use_sans_where_segoe_ui_is_missing()
     const QString segoe = QString::fromLatin1(UI_FONT);
     if (family_installed(segoe))
         return;
-    const QStringList fallbacks = sans_fallbacks(QFontDatabase::families());
+    QStringList fallbacks = sans_fallbacks(QFontDatabase::families());
+    // Written as Qt keeps substitutions (lower case), so that the application
+    // font and the style sheets' "Segoe UI" ask for the same family by the
+    // same name and share each size's font engine instead of loading it twice.
+    for (QString& family : fallbacks)
+        family = family.toLower();
     QFont::removeSubstitutions(segoe);
     if (!fallbacks.isEmpty())
         QFont::insertSubstitutions(segoe, fallbacks);
