@@ -176,29 +176,47 @@ void RosterLine::splice(qsizetype at, qsizetype len, const QByteArray& raw, cons
     typed = std::move(kept);
 }
 
+namespace {
+
+// Where the fields end: the first ";" (a comment), else the line's end.
+qsizetype fields_end(const QByteArray& bytes)
+{
+    const qsizetype end = bytes.indexOf(';');
+    return end < 0 ? bytes.size() : end;
+}
+
+// The field that begins at `start` (after the comma at `comma`), trimmed; its
+// raw end is the next comma before `end`, else `end`.
+FieldSpan field_from(const QByteArray& bytes, qsizetype start, qsizetype comma, qsizetype end, qsizetype* stop_out)
+{
+    qsizetype stop = bytes.indexOf(',', start);
+    if (stop < 0 || stop > end)
+        stop = end;
+    *stop_out = stop;
+    FieldSpan s;
+    s.comma = comma;
+    s.begin = start;
+    s.end = stop;
+    while (s.begin < s.end && is_blank_byte(bytes[s.begin]))
+        ++s.begin;
+    while (s.end > s.begin && is_blank_byte(bytes[s.end - 1]))
+        --s.end;
+    return s;
+}
+
+} // namespace
+
 std::vector<FieldSpan> RosterLine::fields() const
 {
     std::vector<FieldSpan> out;
-    qsizetype end = bytes.indexOf(';');
-    if (end < 0)
-        end = bytes.size();
+    const qsizetype end = fields_end(bytes);
     // One allocation: the fields are the commas before the comment, plus one.
     out.reserve(size_t(QByteArrayView(bytes).first(end).count(',')) + 1);
     qsizetype start = 0;
     qsizetype comma = -1;
     while (true) {
-        qsizetype stop = bytes.indexOf(',', start);
-        if (stop < 0 || stop > end)
-            stop = end;
-        FieldSpan s;
-        s.comma = comma;
-        s.begin = start;
-        s.end = stop;
-        while (s.begin < s.end && is_blank_byte(bytes[s.begin]))
-            ++s.begin;
-        while (s.end > s.begin && is_blank_byte(bytes[s.end - 1]))
-            --s.end;
-        out.push_back(s);
+        qsizetype stop = end;
+        out.push_back(field_from(bytes, start, comma, end, &stop));
         if (stop >= end)
             break;
         comma = stop;
@@ -209,19 +227,8 @@ std::vector<FieldSpan> RosterLine::fields() const
 
 FieldSpan RosterLine::first_field() const
 {
-    qsizetype end = bytes.indexOf(';');
-    if (end < 0)
-        end = bytes.size();
-    qsizetype stop = bytes.indexOf(',');
-    if (stop < 0 || stop > end)
-        stop = end;
-    FieldSpan s;
-    s.end = stop;
-    while (s.begin < s.end && is_blank_byte(bytes[s.begin]))
-        ++s.begin;
-    while (s.end > s.begin && is_blank_byte(bytes[s.end - 1]))
-        --s.end;
-    return s;
+    qsizetype stop = 0;
+    return field_from(bytes, 0, -1, fields_end(bytes), &stop);
 }
 
 bool RosterLine::is_parameter(const FieldSpan& s) const
