@@ -66,9 +66,10 @@ QString _norm_rel(const QString& path)
     s = s.trimmed();
     // White space that the prefix uncovered goes too: the result is a
     // normalised path again, so the settings file (which trims its keys) gives
-    // back the key an override was stored under.
+    // back the key an override was stored under. Read with at(): a path
+    // already normal stays shared, not copied.
     qsizetype i = 0;
-    while (i < s.size() && (s[i] == u'.' || s[i] == u'/' || s[i].isSpace()))
+    while (i < s.size() && (s.at(i) == u'.' || s.at(i) == u'/' || s.at(i).isSpace()))
         ++i;
     return s.mid(i);
 }
