@@ -3,7 +3,7 @@
 # Extra packages may be named as arguments (the screenshot script adds xvfb...).
 set -euo pipefail
 
-packages=(qt6-base-dev qt6-translations-l10n nlohmann-json3-dev libuchardet-dev libarchive-dev pkgconf cmake ninja-build g++ "$@")
+packages=(qt6-base-dev qt6-translations-l10n nlohmann-json3-dev libuchardet-dev libarchive-dev libfontconfig-dev pkgconf cmake ninja-build g++ "$@")
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,4 +1,5 @@
 #include "app/message_dialogs.h"
+#include "app/start_up_warm_up.h"
 #include "app/taviro_configurator.h"
 
 #include <QApplication>
@@ -30,6 +31,9 @@ bool running_under_wine()
 
 int main(int argc, char** argv)
 {
+    // Begun before Qt, whose start-up (the display, the platform plugin)
+    // leaves the second core idle.
+    taviro::StartUpWarmUp warm_up;
     std::vector<char*> args(argv, argv + argc);
 #ifdef Q_OS_WIN
     char platform_option[] = "-platform";
@@ -43,6 +47,7 @@ int main(int argc, char** argv)
     args.push_back(nullptr);
     QApplication app(count, args.data());
     QApplication::setApplicationName(QStringLiteral("Taviro Configurator"));
+    warm_up.finish();
     QMainWindow window;
     taviro::QtDialogs dialogs;
     std::random_device seed;
