@@ -8,7 +8,10 @@
 // program the peak resident memory (the child's ru_maxrss).
 //
 // Usage (an X server in DISPLAY, e.g. Xvfb):
-//   window_visible [--runs N] CONFIGURATOR BARE_WINDOW ENGINE_FOLDER...
+//   window_visible [--runs N] [--against OTHER] CONFIGURATOR BARE_WINDOW ENGINE_FOLDER...
+// With --against, a second build of the configurator (an older one, say) is
+// timed too, taking turns with the first run by run: on a machine whose speed
+// drifts, the two are compared under the same conditions.
 // Programs take turns run by run, so a busy machine slows all alike; each
 // figure is the median with the least and the most.
 #include <xcb/xcb.h>
@@ -239,12 +242,16 @@ int main(int argc, char** argv)
 {
     int runs = 7;
     int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--runs") == 0) {
-        runs = std::max(1, std::atoi(argv[2]));
-        first = 3;
+    std::string against;
+    while (argc - first > 1 && (std::strcmp(argv[first], "--runs") == 0 || std::strcmp(argv[first], "--against") == 0)) {
+        if (std::strcmp(argv[first], "--runs") == 0)
+            runs = std::max(1, std::atoi(argv[first + 1]));
+        else
+            against = argv[first + 1];
+        first += 2;
     }
     if (argc - first < 3) {
-        std::fprintf(stderr, "usage: %s [--runs N] CONFIGURATOR BARE_WINDOW ENGINE_FOLDER...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] [--against OTHER] CONFIGURATOR BARE_WINDOW ENGINE_FOLDER...\n", argv[0]);
         return 2;
     }
     XWatch x;
@@ -252,28 +259,36 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no X server (set DISPLAY, e.g. run under Xvfb)\n");
         return 2;
     }
-    const fs::path configurator = fs::absolute(argv[first]);
+    struct Build {
+        fs::path program;
+        std::string label_suffix, folder_suffix;
+    };
+    std::vector<Build> builds{{fs::absolute(argv[first]), "", ""}};
+    if (!against.empty())
+        builds.push_back({fs::absolute(against), " (other build)", "_other"});
     std::vector<Subject> subjects;
     subjects.push_back({"a bare Qt window", fs::absolute(argv[first + 1]).string(), {}, {}, {}, {}});
     for (int i = first + 2; i < argc; ++i) {
         for (const bool names_known : {false, true}) {
-            Subject s;
-            s.label = fs::path(argv[i]).filename().string() + (names_known ? ", names known" : ", first start");
-            s.names_known = names_known;
-            const auto copy = place_copy(configurator, fs::absolute(argv[i]),
-                                         names_known ? "configurator_visible_known" : "configurator_visible", &s.settings);
-            if (!copy) {
-                std::fprintf(stderr, "cannot copy the configurator into %s\n", argv[i]);
-                return 1;
+            for (const Build& build : builds) {
+                Subject s;
+                s.label = fs::path(argv[i]).filename().string() + (names_known ? ", names known" : ", first start") + build.label_suffix;
+                s.names_known = names_known;
+                const std::string folder = std::string(names_known ? "configurator_visible_known" : "configurator_visible") + build.folder_suffix;
+                const auto copy = place_copy(build.program, fs::absolute(argv[i]), folder.c_str(), &s.settings);
+                if (!copy) {
+                    std::fprintf(stderr, "cannot copy the configurator into %s\n", argv[i]);
+                    return 1;
+                }
+                s.program = *copy;
+                // The first start that writes the settings file later starts read.
+                std::error_code ec;
+                if (names_known && !fs::exists(s.settings, ec) && !run_once(x, s.program, s.settings, 0)) {
+                    std::fprintf(stderr, "%s: no settings file within a minute\n", s.label.c_str());
+                    return 1;
+                }
+                subjects.push_back(s);
             }
-            s.program = *copy;
-            // The first start that writes the settings file later starts read.
-            std::error_code ec;
-            if (names_known && !fs::exists(s.settings, ec) && !run_once(x, s.program, s.settings, 0)) {
-                std::fprintf(stderr, "%s: no settings file within a minute\n", s.label.c_str());
-                return 1;
-            }
-            subjects.push_back(s);
         }
     }
 

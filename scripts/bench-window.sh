@@ -2,11 +2,20 @@
 # Times the window a player sees from outside: a bare Qt window against the
 # configurator on a one-character engine and on engines of the given sizes
 # (default 1000 and 10000 characters), under an X server (a private Xvfb
-# when DISPLAY is not set). Usage: scripts/bench-window.sh [--runs N] [characters...]
+# when DISPLAY is not set). With --against, another build of the configurator
+# takes turns with this one, run by run.
+# Usage: scripts/bench-window.sh [--runs N] [--against OTHER_BUILD] [characters...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=7
-if [ "${1:-}" = "--runs" ]; then runs=$2; shift 2; fi
+against=()
+while [ $# -gt 1 ]; do
+  case "$1" in
+    --runs) runs=$2; shift 2 ;;
+    --against) against=(--against "$(realpath "$2")"); shift 2 ;;
+    *) break ;;
+  esac
+done
 sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(1000 10000)
 scripts/install-deps.sh xvfb libxcb1-dev
@@ -28,4 +37,4 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=$display
   sleep 1
 fi
-"$build_dir/bench/window_visible" --runs "$runs" "$build_dir/TaviroConfigurator" "$build_dir/bench/bare_window" "${folders[@]}"
+"$build_dir/bench/window_visible" --runs "$runs" "${against[@]}" "$build_dir/TaviroConfigurator" "$build_dir/bench/bare_window" "${folders[@]}"

@@ -14,7 +14,7 @@ ResizeWatcher::ResizeWatcher(QWidget* watched, std::function<void()> on_resize)
 
 bool ResizeWatcher::eventFilter(QObject* object, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && on_resize_)
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && on_resize_)
         on_resize_();
     return QObject::eventFilter(object, event);
 }

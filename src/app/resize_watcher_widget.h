@@ -1,6 +1,7 @@
 #pragma once
-// Calls a function whenever a widget changes size (layouts that change with
-// the window's width: the top bar, the Quick Versus panel).
+// Calls a function whenever a widget changes size or is shown (layouts that
+// change with the window's width, such as the Quick Versus panel; a widget
+// whose words changed while it was hidden lays out again when it shows).
 
 #include <QObject>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "app/start_up_warm_up.h"
 
+#include "common/thread_priority.h"
 #include "i18n/translations.h"
 
 #include <system_error>
@@ -25,7 +26,12 @@ void warm_up_start_up()
 StartUpWarmUp::StartUpWarmUp()
 {
     try {
-        thread_ = std::thread(warm_up_start_up);
+        thread_ = std::thread([] {
+            // Qt's own start-up needs the display server, which may share the
+            // second core: it goes first.
+            lower_this_thread_priority(Lowered::Fully);
+            warm_up_start_up();
+        });
     } catch (const std::system_error&) {
         // No thread: each piece is done where it is first needed.
     }

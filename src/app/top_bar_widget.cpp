@@ -154,6 +154,17 @@ void TopBar::changeEvent(QEvent* event)
 void TopBar::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
+    fit_nav_buttons();
+}
+
+void TopBar::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    fit_nav_buttons();
+}
+
+void TopBar::fit_nav_buttons()
+{
     if (needs_compact() != compact_) {
         compact_ = !compact_;
         style_nav_buttons();
@@ -182,11 +193,10 @@ void TopBar::relabel()
     save_->setText(t(QStringLiteral("save")));
     for (int i = 0; i < PAGE_NAMES.size(); ++i)
         nav_buttons_[PAGE_NAMES[i]]->set_label(t(QString::fromLatin1(PAGE_KEYS[i])));
-    // Other words, other widths.
-    if (needs_compact() != compact_) {
-        compact_ = !compact_;
-        style_nav_buttons();
-    }
+    // Other words, other widths. A bar not on show yet is fitted when it
+    // shows: measuring it now would style and measure its widgets twice.
+    if (isVisible())
+        fit_nav_buttons();
 }
 
 void TopBar::style_nav_buttons()

@@ -50,6 +50,7 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void relabel();
@@ -57,6 +58,8 @@ private:
     // Whether the page buttons need their narrow margins to fit beside
     // the screenpack name, Play and Save at the bar's width.
     bool needs_compact() const;
+    // The compact margins where the full ones do not fit, and back.
+    void fit_nav_buttons();
 
     QLabel* caption_ = nullptr;
     ElidedLabel* screenpack_ = nullptr;

@@ -26,13 +26,16 @@ id_t this_thread_id()
 } // namespace
 #endif
 
-void lower_this_thread_priority()
+void lower_this_thread_priority(Lowered how)
 {
+    const bool fully = how == Lowered::Fully;
 #if defined(Q_OS_WIN)
-    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+    SetThreadPriority(GetCurrentThread(), fully ? THREAD_PRIORITY_LOWEST : THREAD_PRIORITY_BELOW_NORMAL);
 #elif defined(Q_OS_LINUX)
     const int now = this_thread_priority();
-    setpriority(PRIO_PROCESS, this_thread_id(), std::min(19, now + 5));
+    setpriority(PRIO_PROCESS, this_thread_id(), fully ? 19 : std::min(19, now + 5));
+#else
+    (void)fully;
 #endif
 }
 

@@ -5,10 +5,14 @@
 
 namespace taviro {
 
-// Lowers the calling thread's priority one step below normal (nice +5 on
-// Linux, "below normal" on Windows). Threads it then starts inherit this on
-// Linux. Does nothing where the system has no per-thread priority.
-void lower_this_thread_priority();
+enum class Lowered {
+    OneStep, // nice +5 on Linux, "below normal" on Windows
+    Fully,   // nice 19 on Linux, "lowest" on Windows: runs only where nothing else would
+};
+
+// Lowers the calling thread's priority. Threads it then starts inherit this
+// on Linux. Does nothing where the system has no per-thread priority.
+void lower_this_thread_priority(Lowered how = Lowered::OneStep);
 
 // The calling thread's priority as the system states it (the nice value on
 // Linux, the Windows thread priority); 0 where there is none. For tests.

@@ -416,9 +416,13 @@ void QuickVersusPage::relabel()
         music_combo_->setItemText(0, default_music_entry());
         music_combo_->setEditText(is_default_music_text(shown.trimmed()) ? default_music_entry() : shown);
     }
-    // New texts change the widths the bottom panel's layout depends on.
-    QResizeEvent same(size(), size());
-    QCoreApplication::sendEvent(this, &same);
+    // New texts change the widths the bottom panel's layout depends on. A
+    // page not on show lays out when it shows: measuring its widgets now, at
+    // a size it will not have, would style and measure them all twice.
+    if (isVisible()) {
+        QResizeEvent same(size(), size());
+        QCoreApplication::sendEvent(this, &same);
+    }
     music_combo_->setAccessibleName(t(QStringLiteral("music")));
     stage_combo_->setAccessibleName(t(QStringLiteral("stage")));
     team_mode_combo_->setAccessibleName(t(QStringLiteral("team_mode")));
