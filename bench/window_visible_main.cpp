@@ -46,6 +46,8 @@ using Clock = std::chrono::steady_clock;
 
 const char SETTINGS_FILE[] = "Taviro_Configurator.ini";
 const int LIMIT_MS = 60000;
+// The pause between one program's end and the next one's start.
+const int SETTLE_MS = 150;
 
 double ms_since(Clock::time_point start)
 {
@@ -86,6 +88,9 @@ public:
             xcb_disconnect(c_);
     }
     bool ok() const { return ok_; }
+
+    // Returns once the X server has handled every request so far.
+    void sync() { free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
 
     // Drops what earlier programs left in the queue.
     void drain()
@@ -194,6 +199,9 @@ std::optional<Run> run_once(XWatch& x, const std::string& program, const fs::pat
     rusage usage{};
     while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+    // The X server and the system tidy up after the program before the next starts.
+    x.sync();
+    ::usleep(SETTLE_MS * 1000);
     run.peak_mb = usage.ru_maxrss / 1024.0;
     if (!ok)
         return std::nullopt;
@@ -293,7 +301,10 @@ int main(int argc, char** argv)
     }
 
     for (int r = 0; r < runs; ++r) {
-        for (Subject& s : subjects) {
+        // Each run begins with another subject: whichever comes right after
+        // another program's end would otherwise always pay for its clean-up.
+        for (size_t k = 0; k < subjects.size(); ++k) {
+            Subject& s = subjects[(k + size_t(r)) % subjects.size()];
             std::error_code ec;
             if (!s.settings.empty() && !s.names_known)
                 fs::remove(s.settings, ec);
