@@ -337,7 +337,10 @@ void QuickVersusPage::on_team_mode_change()
         }
         const bool mandatory = i == 0 || i == 4;
         p_slots_[i]->set_enabled_flag(mandatory);
-        p_slots_[i]->setVisible(mandatory);
+        // Showing a slot that shows anyway would style and lay it out before
+        // the page has its size (at start: before the window shows).
+        if (p_slots_[i]->isVisibleTo(this) != mandatory)
+            p_slots_[i]->setVisible(mandatory);
     }
 }
 
