@@ -11,6 +11,8 @@
 #include <QSignalBlocker>
 #include <QWindow>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace taviro {
 
@@ -110,6 +112,16 @@ namespace {
 
 const char ENTRY_FILTER[] = "taviro_entry_filter";
 
+// What is to be done with a box's entry popup once it is made; a child of
+// the box until then.
+class EntryPopupHooks : public QObject {
+public:
+    using QObject::QObject;
+    std::vector<std::function<void(QCompleter*)>> hooks;
+};
+
+const char ENTRY_POPUP_HOOKS[] = "entry_popup_hooks";
+
 } // namespace
 
 QCompleter* entry_popup(QComboBox* box)
@@ -140,7 +152,28 @@ QCompleter* entry_popup(QComboBox* box)
         edit->setText(entry);
         edit->setCursorPosition(entry.size());
     });
+    if (auto* waiting = box->findChild<EntryPopupHooks*>(QLatin1String(ENTRY_POPUP_HOOKS), Qt::FindDirectChildrenOnly)) {
+        for (const auto& made : std::exchange(waiting->hooks, {}))
+            made(completer);
+        delete waiting;
+    }
     return completer;
+}
+
+void when_entry_popup_made(QComboBox* box, std::function<void(QCompleter*)> made)
+{
+    if (!box)
+        return;
+    if (auto* existing = box->findChild<QCompleter*>(QStringLiteral("entry_popup"), Qt::FindDirectChildrenOnly)) {
+        made(existing);
+        return;
+    }
+    auto* waiting = box->findChild<EntryPopupHooks*>(QLatin1String(ENTRY_POPUP_HOOKS), Qt::FindDirectChildrenOnly);
+    if (!waiting) {
+        waiting = new EntryPopupHooks(box);
+        waiting->setObjectName(QLatin1String(ENTRY_POPUP_HOOKS));
+    }
+    waiting->hooks.push_back(std::move(made));
 }
 
 void offer_entries_in_popup(QComboBox* box, Qt::MatchFlags filter)

@@ -25,6 +25,10 @@ void offer_entries_in_popup(QComboBox* box, Qt::MatchFlags filter = Qt::MatchSta
 // or this call); null for a box that offers no popup.
 QCompleter* entry_popup(QComboBox* box);
 
+// Runs `made` with that popup once it is made: at once when it exists, or
+// when it is first needed (the first text typed, or entry_popup).
+void when_entry_popup_made(QComboBox* box, std::function<void(QCompleter*)> made);
+
 // Runs `picked` (while `context` lives) whenever an entry is picked from
 // that popup, made now or later.
 void on_popup_pick(QComboBox* box, QObject* context, const std::function<void()>& picked);

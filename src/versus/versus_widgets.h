@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 
+class QAbstractItemView;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -28,7 +29,13 @@ QString check_box_css();
 
 QLabel* caption(QWidget* parent, const QString& name, int points);
 QPushButton* flat_button(QWidget* parent, const QString& name, const char* background, int points = 9);
+// A box that makes its list window when first opened, not before: a window
+// full of boxes shows sooner.
 QComboBox* combo_box(QWidget* parent, const QString& name, bool editable, int chars, const QStringList& items);
+// Runs `made` with the box's list once the box has made it: at once for a
+// box that has it (or makes it on demand), or when a box of combo_box first
+// opens.
+void when_list_made(QComboBox* box, std::function<void(QAbstractItemView*)> made);
 QFrame* divider(QWidget* parent);
 QGroupBox* team_box(QWidget* parent, const QString& name, const char* background, const char* edge);
 

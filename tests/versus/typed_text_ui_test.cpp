@@ -2,7 +2,9 @@
 // be offered in a popup, but nothing is completed into the text.
 #include "app_fixture.h"
 
+#include "app/typed_text_widgets.h"
 #include "versus/player_slot_widget.h"
+#include "versus/versus_widgets.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -147,6 +149,36 @@ private slots:
         QCOMPARE(completer->completionCount(), 2); // Kung Fu Man and Kenshiro, letter case ignored
         emit completer->activated(QStringLiteral("Kenshiro"));
         QCOMPARE(row->currentText(), QString("Kenshiro"));
+    }
+
+    // Work waiting for a box's list or typing popup runs once, when the box
+    // makes it (or at once once it exists), whichever way it is made.
+    void what_waits_for_a_list_runs_when_the_list_is_made()
+    {
+        QWidget window;
+        QComboBox* box = taviro::versus_ui::combo_box(&window, QStringLiteral("box"), true, 10, {"Kung Fu Man", "Kenshiro"});
+        window.show();
+        QList<QObject*> lists, popups;
+        taviro::versus_ui::when_list_made(box, [&](QAbstractItemView* list) { lists << list; });
+        taviro::when_entry_popup_made(box, [&](QCompleter* popup) { popups << popup; });
+        taviro::when_entry_popup_made(box, [&](QCompleter* popup) { popups << popup; });
+        QVERIFY(lists.isEmpty());
+        QVERIFY(popups.isEmpty());
+
+        box->showPopup();
+        box->hidePopup();
+        box->showPopup();
+        box->hidePopup();
+        QCOMPARE(lists, QList<QObject*>{box->view()});
+        taviro::versus_ui::when_list_made(box, [&](QAbstractItemView* list) { lists << list; });
+        QCOMPARE(lists.size(), 2);
+
+        type_into(box, "k");
+        QCompleter* made = taviro::entry_popup(box);
+        QVERIFY(made);
+        QCOMPARE(popups, (QList<QObject*>{made, made}));
+        taviro::when_entry_popup_made(box, [&](QCompleter* popup) { popups << popup; });
+        QCOMPARE(popups.size(), 3);
     }
 };
 

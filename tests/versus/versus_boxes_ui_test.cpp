@@ -186,10 +186,13 @@ private slots:
         write_roster(f.engine_dir);
         f.start();
         auto* stage = f.find<QComboBox>("stage_combo");
+        // The list is made when the box first opens, and shortens from then on.
+        stage->showPopup();
         QAbstractItemView* view = stage->view();
         auto* delegate = qobject_cast<taviro::StageEntryDelegate*>(view->itemDelegate());
         QVERIFY(delegate);
-        // The typing popup shortens the same way.
+        stage->hidePopup();
+        // The typing popup, made on the first text typed, shortens the same way.
         QCOMPARE(taviro::entry_popup(stage)->popup()->itemDelegate(), delegate);
 
         const QString name_part = QStringLiteral("Eternal Night Arena  |  ");
