@@ -152,7 +152,8 @@ QCompleter* entry_popup(QComboBox* box)
         edit->setText(entry);
         edit->setCursorPosition(entry.size());
     });
-    if (auto* waiting = box->findChild<EntryPopupHooks*>(QLatin1String(ENTRY_POPUP_HOOKS), Qt::FindDirectChildrenOnly)) {
+    if (QObject* found = box->findChild<QObject*>(QLatin1String(ENTRY_POPUP_HOOKS), Qt::FindDirectChildrenOnly)) {
+        auto* waiting = static_cast<EntryPopupHooks*>(found);
         for (const auto& made : std::exchange(waiting->hooks, {}))
             made(completer);
         delete waiting;
@@ -168,7 +169,7 @@ void when_entry_popup_made(QComboBox* box, std::function<void(QCompleter*)> made
         made(existing);
         return;
     }
-    auto* waiting = box->findChild<EntryPopupHooks*>(QLatin1String(ENTRY_POPUP_HOOKS), Qt::FindDirectChildrenOnly);
+    auto* waiting = static_cast<EntryPopupHooks*>(box->findChild<QObject*>(QLatin1String(ENTRY_POPUP_HOOKS), Qt::FindDirectChildrenOnly));
     if (!waiting) {
         waiting = new EntryPopupHooks(box);
         waiting->setObjectName(QLatin1String(ENTRY_POPUP_HOOKS));

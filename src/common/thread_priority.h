@@ -7,7 +7,7 @@ namespace taviro {
 
 enum class Lowered {
     OneStep, // nice +5 on Linux, "below normal" on Windows
-    Fully,   // nice 19 on Linux, "lowest" on Windows: runs only where nothing else would
+    Fully,   // nice 19 on Linux, "lowest" on Windows: gives way to nearly all else
 };
 
 // Lowers the calling thread's priority. Threads it then starts inherit this
