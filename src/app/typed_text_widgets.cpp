@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QWindow>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -220,16 +219,8 @@ void on_popup_pick(QComboBox* box, QObject* context, const std::function<void()>
 {
     if (!box || !box->lineEdit())
         return;
-    if (auto* existing = box->findChild<QCompleter*>(QStringLiteral("entry_popup"), Qt::FindDirectChildrenOnly)) {
-        QObject::connect(existing, qOverload<const QString&>(&QCompleter::activated), context, picked);
-        return;
-    }
-    // Nothing can be picked before the popup exists: it is made on the
-    // first text typed, before this runs.
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = QObject::connect(box->lineEdit(), &QLineEdit::textEdited, context, [box, context, picked, once] {
-        QObject::disconnect(*once);
-        if (QCompleter* completer = entry_popup(box))
+    when_entry_popup_made(box, [context = QPointer<QObject>(context), picked](QCompleter* completer) {
+        if (context)
             QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), context, picked);
     });
 }
