@@ -111,15 +111,39 @@ namespace {
 
 const char ENTRY_FILTER[] = "taviro_entry_filter";
 
-// What is to be done with a box's entry popup once it is made; a child of
-// the box until then.
-class EntryPopupHooks : public QObject {
+// What is to be done with something a box makes on demand (its list, its
+// entry popup) once it is made; a child of the box, named for what it
+// waits for, until then.
+class WaitingWork : public QObject {
 public:
     using QObject::QObject;
-    std::vector<std::function<void(QCompleter*)>> hooks;
+    std::vector<std::function<void(QObject*)>> work;
 };
 
-const char ENTRY_POPUP_HOOKS[] = "entry_popup_hooks";
+const char ENTRY_POPUP_WAITING[] = "entry_popup_waiting";
+const char LIST_WAITING[] = "list_waiting";
+const char LIST_ON_DEMAND[] = "taviro_list_on_demand";
+
+void wait_for(QObject* owner, const char* what, std::function<void(QObject*)> work)
+{
+    auto* waiting = static_cast<WaitingWork*>(owner->findChild<QObject*>(QLatin1String(what), Qt::FindDirectChildrenOnly));
+    if (!waiting) {
+        waiting = new WaitingWork(owner);
+        waiting->setObjectName(QLatin1String(what));
+    }
+    waiting->work.push_back(std::move(work));
+}
+
+void run_waiting(QObject* owner, const char* what, QObject* made)
+{
+    QObject* found = owner->findChild<QObject*>(QLatin1String(what), Qt::FindDirectChildrenOnly);
+    if (!found)
+        return;
+    auto* waiting = static_cast<WaitingWork*>(found);
+    for (const auto& work : std::exchange(waiting->work, {}))
+        work(made);
+    delete waiting;
+}
 
 } // namespace
 
@@ -151,12 +175,7 @@ QCompleter* entry_popup(QComboBox* box)
         edit->setText(entry);
         edit->setCursorPosition(entry.size());
     });
-    if (QObject* found = box->findChild<QObject*>(QLatin1String(ENTRY_POPUP_HOOKS), Qt::FindDirectChildrenOnly)) {
-        auto* waiting = static_cast<EntryPopupHooks*>(found);
-        for (const auto& made : std::exchange(waiting->hooks, {}))
-            made(completer);
-        delete waiting;
-    }
+    run_waiting(box, ENTRY_POPUP_WAITING, completer);
     return completer;
 }
 
@@ -164,16 +183,33 @@ void when_entry_popup_made(QComboBox* box, std::function<void(QCompleter*)> made
 {
     if (!box)
         return;
-    if (auto* existing = box->findChild<QCompleter*>(QStringLiteral("entry_popup"), Qt::FindDirectChildrenOnly)) {
+    if (auto* existing = box->findChild<QCompleter*>(QStringLiteral("entry_popup"), Qt::FindDirectChildrenOnly))
         made(existing);
+    else
+        wait_for(box, ENTRY_POPUP_WAITING, [made = std::move(made)](QObject* popup) { made(static_cast<QCompleter*>(popup)); });
+}
+
+void make_list_on_demand(QComboBox* box)
+{
+    box->setProperty(LIST_ON_DEMAND, true);
+}
+
+void list_made(QComboBox* box)
+{
+    if (!box->property(LIST_ON_DEMAND).toBool())
         return;
-    }
-    auto* waiting = static_cast<EntryPopupHooks*>(box->findChild<QObject*>(QLatin1String(ENTRY_POPUP_HOOKS), Qt::FindDirectChildrenOnly));
-    if (!waiting) {
-        waiting = new EntryPopupHooks(box);
-        waiting->setObjectName(QLatin1String(ENTRY_POPUP_HOOKS));
-    }
-    waiting->hooks.push_back(std::move(made));
+    box->setProperty(LIST_ON_DEMAND, false);
+    run_waiting(box, LIST_WAITING, box->view());
+}
+
+void when_list_made(QComboBox* box, std::function<void(QAbstractItemView*)> made)
+{
+    if (!box)
+        return;
+    if (!box->property(LIST_ON_DEMAND).toBool())
+        made(box->view());
+    else
+        wait_for(box, LIST_WAITING, [made = std::move(made)](QObject* list) { made(static_cast<QAbstractItemView*>(list)); });
 }
 
 void offer_entries_in_popup(QComboBox* box, Qt::MatchFlags filter)

@@ -6,6 +6,7 @@
 #include <Qt>
 #include <functional>
 
+class QAbstractItemView;
 class QComboBox;
 class QCompleter;
 class QObject;
@@ -28,6 +29,13 @@ QCompleter* entry_popup(QComboBox* box);
 // Runs `made` with that popup once it is made: at once when it exists, or
 // when it is first needed (the first text typed, or entry_popup).
 void when_entry_popup_made(QComboBox* box, std::function<void(QCompleter*)> made);
+
+// Boxes that make their list window when first opened say so once made
+// (make_list_on_demand) and call list_made when they make it; until then
+// when_list_made keeps its work waiting. For any other box it runs at once.
+void make_list_on_demand(QComboBox* box);
+void list_made(QComboBox* box);
+void when_list_made(QComboBox* box, std::function<void(QAbstractItemView*)> made);
 
 // Runs `picked` (while `context` lives) whenever an entry is picked from
 // that popup, made now or later.

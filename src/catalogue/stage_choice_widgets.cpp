@@ -53,10 +53,11 @@ void StageEntryDelegate::initStyleOption(QStyleOptionViewItem* option, const QMo
 
 void elide_stage_paths(QComboBox* box)
 {
+    // The list and the typing popup get it when they are made (boxes may
+    // make them only when first needed).
     auto* delegate = new StageEntryDelegate(box);
-    box->view()->setItemDelegate(delegate);
-    if (QCompleter* completer = entry_popup(box))
-        completer->popup()->setItemDelegate(delegate);
+    when_list_made(box, [delegate](QAbstractItemView* list) { list->setItemDelegate(delegate); });
+    when_entry_popup_made(box, [delegate](QCompleter* completer) { completer->popup()->setItemDelegate(delegate); });
 }
 
 } // namespace taviro

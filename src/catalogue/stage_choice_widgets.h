@@ -27,7 +27,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
-// Gives the box's list and its typing popup the stage delegate.
+// Gives the box's list and its typing popup the stage delegate, as they are
+// made (at once, or when the box makes them on demand).
 void elide_stage_paths(QComboBox* box);
 
 } // namespace taviro

@@ -16,10 +16,8 @@
 #include "versus/player_slot_widget.h"
 #include "versus/versus_widgets.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -232,11 +230,7 @@ void QuickVersusPage::build()
     // word ("random", a path) as their value.
     stage_list_ = new ChoiceListModel(stage_combo_);
     stage_combo_->setModel(stage_list_);
-    // Long paths are shortened in the list and the typing popup, which are
-    // made when first needed.
-    auto* stage_entries = new StageEntryDelegate(stage_combo_);
-    when_list_made(stage_combo_, [stage_entries](QAbstractItemView* list) { list->setItemDelegate(stage_entries); });
-    when_entry_popup_made(stage_combo_, [stage_entries](QCompleter* popup) { popup->popup()->setItemDelegate(stage_entries); });
+    elide_stage_paths(stage_combo_);
     stage_combo_->setMinimumWidth(char_width(stage_combo_, 12));
     stage_combo_->setEditText(QString());
     auto* stage_buttons = new QHBoxLayout();

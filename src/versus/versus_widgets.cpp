@@ -16,8 +16,6 @@
 #include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace taviro::versus_ui {
 
@@ -103,14 +101,10 @@ public:
                 list->setUniformItemSizes(true); // thousands of characters
             if (isEditable())
                 view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-            for (const auto& made : std::exchange(list_hooks_, {}))
-                made(view());
+            list_made(this);
         }
         QComboBox::showPopup();
     }
-
-    bool list_ready() const { return list_ready_; }
-    void add_list_hook(std::function<void(QAbstractItemView*)> made) { list_hooks_.push_back(std::move(made)); }
 
 private:
     // What QComboBox answers for AdjustToMinimumContentsLengthWithIcon.
@@ -129,7 +123,6 @@ private:
 
     bool list_ready_ = false;
     bool length_only_ = false;
-    std::vector<std::function<void(QAbstractItemView*)>> list_hooks_;
 };
 
 // QComboBox::setLineEdit makes a completer for an edit that has none, and
@@ -151,6 +144,7 @@ QCompleter* stand_in_completer()
 QComboBox* combo_box(QWidget* parent, const QString& name, bool editable, int chars, const QStringList& items)
 {
     auto* combo = new ListOnDemandComboBox(parent);
+    make_list_on_demand(combo);
     combo->setObjectName(name);
     if (editable) {
         auto* edit = new QLineEdit(combo);
@@ -162,14 +156,6 @@ QComboBox* combo_box(QWidget* parent, const QString& name, bool editable, int ch
     combo->addItems(items);
     combo->keep_to_length(chars);
     return combo;
-}
-
-void when_list_made(QComboBox* box, std::function<void(QAbstractItemView*)> made)
-{
-    if (auto* on_demand = dynamic_cast<ListOnDemandComboBox*>(box); on_demand && !on_demand->list_ready())
-        on_demand->add_list_hook(std::move(made));
-    else if (box)
-        made(box->view());
 }
 
 QFrame* divider(QWidget* parent)

@@ -11,7 +11,6 @@
 #include <QStringList>
 #include <functional>
 
-class QAbstractItemView;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -32,10 +31,6 @@ QPushButton* flat_button(QWidget* parent, const QString& name, const char* backg
 // A box that makes its list window when first opened, not before: a window
 // full of boxes shows sooner.
 QComboBox* combo_box(QWidget* parent, const QString& name, bool editable, int chars, const QStringList& items);
-// Runs `made` with the box's list once the box has made it: at once for a
-// box that has it (or makes it on demand), or when a box of combo_box first
-// opens.
-void when_list_made(QComboBox* box, std::function<void(QAbstractItemView*)> made);
 QFrame* divider(QWidget* parent);
 QGroupBox* team_box(QWidget* parent, const QString& name, const char* background, const char* edge);
 

@@ -159,7 +159,7 @@ private slots:
         QComboBox* box = taviro::versus_ui::combo_box(&window, QStringLiteral("box"), true, 10, {"Kung Fu Man", "Kenshiro"});
         window.show();
         QList<QObject*> lists, popups;
-        taviro::versus_ui::when_list_made(box, [&](QAbstractItemView* list) { lists << list; });
+        taviro::when_list_made(box, [&](QAbstractItemView* list) { lists << list; });
         taviro::when_entry_popup_made(box, [&](QCompleter* popup) { popups << popup; });
         taviro::when_entry_popup_made(box, [&](QCompleter* popup) { popups << popup; });
         QVERIFY(lists.isEmpty());
@@ -170,7 +170,7 @@ private slots:
         box->showPopup();
         box->hidePopup();
         QCOMPARE(lists, QList<QObject*>{box->view()});
-        taviro::versus_ui::when_list_made(box, [&](QAbstractItemView* list) { lists << list; });
+        taviro::when_list_made(box, [&](QAbstractItemView* list) { lists << list; });
         QCOMPARE(lists.size(), 2);
 
         type_into(box, "k");
