@@ -9,9 +9,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
-#include <atomic>
 #include <optional>
-#include <thread>
 
 namespace taviro {
 
@@ -139,31 +137,6 @@ QString parse_def_display_name(const QString& def_path, const QString& fallback,
 QString display_name_from_def_text(const QString& text, const QString& fallback, const QString& stem)
 {
     return display_name_from_info_lines(block_lines(text, QLatin1StringView("[Info]"), NO_INFO_WINDOW), fallback, stem);
-}
-
-void parse_def_display_names(const std::vector<DefNameJob>& jobs, const QString& preferred_code_page,
-                             const std::function<void(size_t row, QString name)>& done)
-{
-    // Few files are read on this thread alone; starting threads costs more.
-    constexpr size_t PER_THREAD = 256;
-    std::vector<QString> names(jobs.size());
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
-            names[i] = parse_def_display_name(jobs[i].folder.isEmpty() ? jobs[i].file : jobs[i].folder + u'/' + jobs[i].file,
-                                              jobs[i].fallback, preferred_code_page);
-    };
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min({cores, size_t(4), jobs.size() / PER_THREAD + 1}) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    for (size_t t = 0; t < helpers; ++t)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
-    for (size_t i = 0; i < jobs.size(); ++i)
-        done(jobs[i].row, std::move(names[i]));
 }
 
 QString join_engine_path(const QString& engine_folder, const QString& rel)

@@ -5,8 +5,6 @@
 #include "common/ordered_map.h"
 
 #include <QString>
-#include <functional>
-#include <vector>
 
 namespace taviro {
 
@@ -31,21 +29,6 @@ QString parse_def_display_name(const QString& def_path, const QString& fallback 
                                const QString& preferred_code_page = {});
 
 // One definition file whose name a table row shows.
-struct DefNameJob {
-    QString file;     // absolute path, or relative to `folder` when that is set
-    QString fallback; // shown when the file gives no name
-    size_t row = 0;   // the caller's own index
-    // Set for a file below it: the job then holds the path a table row keeps
-    // anyway, and the whole path exists only while the file is read.
-    QString folder;
-};
-
-// parse_def_display_name for many files, read side by side on the machine's
-// cores. `done` runs on the calling thread, once per job, in job order,
-// after every file was read.
-void parse_def_display_names(const std::vector<DefNameJob>& jobs, const QString& preferred_code_page,
-                             const std::function<void(size_t row, QString name)>& done);
-
 // The display name out of already-split Info block lines (the rules of
 // parse_def_display_name after the block was selected).
 QString display_name_from_info_lines(const QStringList& lines, const QString& fallback, const QString& stem);

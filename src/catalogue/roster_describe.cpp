@@ -3,23 +3,36 @@
 #include "catalogue/def_names.h"
 #include "catalogue/roster_resolver.h"
 #include "common/file_paths.h"
+#include "common/side_by_side.h"
 
 namespace taviro {
 
 namespace {
 
-// Reading ten thousand names at start-up, a second copy of every whole path
-// would sit beside the rows' relative ones: a file below the engine folder is
-// named by the row's own path and the folder.
-DefNameJob def_name_job(const EntryResolution& r, const QString& row_rel, const QString& engine_base, const QString& fallback,
-                        size_t row)
+// Below this many entries a second thread costs more than it saves.
+constexpr size_t ENTRIES_PER_THREAD = 256;
+
+RosterRowInfo describe_entry(bool chars, const QString& path, RosterResolver& resolver, const OrderedStringMap& overrides,
+                             const QString& code_page)
 {
-    const qsizetype base = engine_base.size();
-    const bool below = base > 0 && r.file.size() == base + 1 + row_rel.size() && r.file[base] == u'/'
-        && r.file.startsWith(engine_base) && r.file.endsWith(row_rel);
-    if (below)
-        return {row_rel, fallback, row, engine_base};
-    return {r.file, fallback, row, {}};
+    const EntryResolution r = chars ? resolver.character(path) : resolver.stage(path);
+    RosterRowInfo info;
+    info.kind = r.kind;
+    info.file_rel = r.rel;
+    info.tried = r.tried;
+    const QString key = _norm_rel(path);
+    if (overrides.contains(key)) {
+        info.name = overrides.value(key);
+    } else if (r.kind == EntryKind::File || r.kind == EntryKind::Missing) {
+        QString fallback = def_fallback_name(key, chars ? QStringLiteral("char") : QStringLiteral("stage"));
+        if (fallback.isEmpty())
+            fallback = file_stem(key);
+        // The whole path lives only while its file is read.
+        info.name = r.kind == EntryKind::File ? parse_def_display_name(r.file, fallback, code_page) : fallback;
+    } else {
+        info.name = path.trimmed();
+    }
+    return info;
 }
 
 } // namespace
@@ -28,34 +41,16 @@ std::vector<RosterRowInfo> describe_roster_entries(RosterSection section, const 
                                                    const OrderedStringMap& overrides, const QString& code_page)
 {
     const bool chars = section == RosterSection::Characters;
-    const QString kind = chars ? QStringLiteral("char") : QStringLiteral("stage");
-    std::vector<RosterRowInfo> out;
-    out.reserve(size_t(paths.size()));
-    // Which file each entry names first (from memory during Load All), then
-    // the names out of the files, read side by side.
-    std::vector<DefNameJob> jobs;
-    for (const QString& path : paths) {
-        const EntryResolution r = chars ? resolver.character(path) : resolver.stage(path);
-        RosterRowInfo info;
-        info.kind = r.kind;
-        info.file_rel = r.rel;
-        info.tried = r.tried;
-        const QString key = _norm_rel(path);
-        if (overrides.contains(key)) {
-            info.name = overrides.value(key);
-        } else if (r.kind == EntryKind::File || r.kind == EntryKind::Missing) {
-            QString fallback = def_fallback_name(key, kind);
-            if (fallback.isEmpty())
-                fallback = file_stem(key);
-            if (r.kind == EntryKind::File)
-                jobs.push_back(def_name_job(r, info.file_rel, resolver.engine_base(), fallback, out.size()));
-            info.name = fallback;
-        } else {
-            info.name = path.trimmed();
-        }
-        out.push_back(std::move(info));
-    }
-    parse_def_display_names(jobs, code_page, [&out](size_t row, QString name) { out[row].name = std::move(name); });
+    const size_t count = size_t(paths.size());
+    std::vector<RosterRowInfo> out(count);
+    // Each entry is resolved and its file read on one of the cores; a helper
+    // thread resolves with a copy of the resolver (which keeps what it looked
+    // up), the calling thread with the resolver itself.
+    std::vector<RosterResolver> copies(side_by_side_threads(count, ENTRIES_PER_THREAD) - 1, resolver);
+    for_each_side_by_side(count, ENTRIES_PER_THREAD, [&](size_t row, size_t thread) {
+        RosterResolver& own = thread == 0 ? resolver : copies[thread - 1];
+        out[row] = describe_entry(chars, paths[qsizetype(row)], own, overrides, code_page);
+    });
     return out;
 }
 

@@ -390,18 +390,29 @@ const TreeListing::Folder* TreeListing::folder(const QString& path) const
     return f;
 }
 
-TreeListing::Lookup& TreeListing::lookup_of(const Folder& folder) const
+const TreeListing::Lookup& TreeListing::lookup_of(const Folder& folder, bool with_lower) const
 {
     const size_t at = size_t(&folder - folders_.data());
+    const std::lock_guard<std::mutex> lock(lookups_lock_.mutex);
     if (lookups_.size() < folders_.size())
         lookups_.resize(folders_.size());
     std::unique_ptr<Lookup>& slot = lookups_[at];
+    const Entry* entries = entries_of(folder);
     if (!slot) {
         slot = std::make_unique<Lookup>();
         slot->exact.reserve(qsizetype(folder.count));
-        const Entry* entries = entries_of(folder);
         for (quint32 k = 0; k < folder.count; ++k)
             slot->exact.insert(name(entries[k]), int(k));
+    }
+    // Letter case differs: the lower-cased table is built on the first miss.
+    if (with_lower && !slot->lower_made) {
+        slot->lower.reserve(qsizetype(folder.count));
+        for (quint32 k = 0; k < folder.count; ++k) {
+            const QString lower = name(entries[k]).toString().toLower();
+            if (!slot->lower.contains(lower))
+                slot->lower.insert(lower, int(k));
+        }
+        slot->lower_made = true;
     }
     return *slot;
 }
@@ -415,7 +426,7 @@ const TreeListing::Entry* TreeListing::exact_entry(const Folder& folder, QString
                 return &entries[k];
         return nullptr;
     }
-    const Lookup& lookup = lookup_of(folder);
+    const Lookup& lookup = lookup_of(folder, false);
     const auto found = lookup.exact.constFind(name);
     return found == lookup.exact.constEnd() ? nullptr : &entries[*found];
 }
@@ -431,16 +442,7 @@ const TreeListing::Entry* TreeListing::entry(const Folder& folder, QStringView n
                 return &entries[k];
         return nullptr;
     }
-    // Letter case differs: the lower-cased table is built on the first miss.
-    Lookup& lookup = lookup_of(folder);
-    if (lookup.lower.isEmpty()) {
-        lookup.lower.reserve(qsizetype(folder.count));
-        for (quint32 k = 0; k < folder.count; ++k) {
-            const QString lower = this->name(entries[k]).toString().toLower();
-            if (!lookup.lower.contains(lower))
-                lookup.lower.insert(lower, int(k));
-        }
-    }
+    const Lookup& lookup = lookup_of(folder, true);
     const auto found = lookup.lower.constFind(name.toString().toLower());
     return found == lookup.lower.constEnd() ? nullptr : &entries[*found];
 }

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace taviro {
@@ -91,17 +92,29 @@ private:
     const Entry* exact_entry(const Folder& folder, QStringView name) const;
     // Lookup tables of a big folder, built on its first lookup: exact and
     // lower-cased name to the entry's position (the first one listed wins).
+    // The lower-cased table is built on the first lookup that needs it.
     struct Lookup {
         QHash<QStringView, int> exact; // views into the name pool
         QHash<QString, int> lower;
+        bool lower_made = false;
     };
-    Lookup& lookup_of(const Folder& folder) const;
+    // Several threads may look names up at once (the start-up reading
+    // resolves entries on every core): the tables are built under a lock and
+    // only read once built.
+    const Lookup& lookup_of(const Folder& folder, bool with_lower) const;
+    struct LookupLock {
+        std::mutex mutex;
+        LookupLock() = default;
+        LookupLock(LookupLock&&) noexcept {}
+        LookupLock& operator=(LookupLock&&) noexcept { return *this; }
+    };
 
     QString root_;
     std::vector<Folder> folders_;
     std::vector<Entry> entries_;
     QString names_;
     mutable std::vector<std::unique_ptr<Lookup>> lookups_;
+    mutable LookupLock lookups_lock_;
 };
 
 } // namespace taviro

@@ -172,6 +172,41 @@ private slots:
             QCOMPARE(rows[3].name, QString("nobody"));
         }
     }
+
+    // A big roster is worked out on every core: each row still gets its own
+    // entry's file and name, whatever thread took it, with the folder names'
+    // letter case looked up on several threads at once.
+    void a_big_roster_keeps_every_row_its_own_name()
+    {
+        TempDir engine;
+        const int count = 600;
+        QStringList entries;
+        for (int i = 0; i < count; ++i) {
+            const QString folder = QStringLiteral("Fighter%1").arg(i);
+            if (i % 3 != 2)
+                engine.write(QStringLiteral("chars/%1/%1.def").arg(folder), QStringLiteral("[Info]\nname = \"Name %1\"\n").arg(i).toUtf8());
+            // Every other entry differs from the folder in letter case.
+            entries << (i % 2 ? folder.toLower() + QStringLiteral("/") + folder + QStringLiteral(".def") : folder);
+        }
+        for (const bool listed : {false, true}) {
+            const TreeListing tree = TreeListing::walk(engine.path());
+            RosterResolver resolver(engine.path(), listed ? &tree : nullptr);
+            const std::vector<RosterRowInfo> rows = describe_roster_entries(RosterSection::Characters, entries, resolver, {}, {});
+            QCOMPARE(rows.size(), size_t(count));
+            for (int i = 0; i < count; ++i) {
+                const RosterRowInfo& row = rows[size_t(i)];
+                const QString folder = QStringLiteral("Fighter%1").arg(i);
+                if (i % 3 == 2) {
+                    QCOMPARE(row.kind, EntryKind::Missing);
+                    QCOMPARE(row.name, i % 2 ? folder.toLower() : folder);
+                    continue;
+                }
+                QCOMPARE(row.kind, EntryKind::File);
+                QCOMPARE(row.file_rel, QStringLiteral("chars/%1/%1.def").arg(folder));
+                QCOMPARE(row.name, QStringLiteral("Name %1").arg(i));
+            }
+        }
+    }
 };
 
 TAVIRO_TEST(RosterResolverTest)
