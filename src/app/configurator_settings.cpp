@@ -129,13 +129,16 @@ bool TaviroConfigurator::save_settings(QString* error)
 {
     take_stored_names();
     // Until a roster file has been read in this run the tables do not hold the
-    // whole roster, so stored names of paths missing from them are kept.
-    OrderedStringMap chars = ws->roster->roster_loaded ? OrderedStringMap() : ws->char_name_overrides;
-    OrderedStringMap stages = ws->roster->roster_loaded ? OrderedStringMap() : ws->stage_name_overrides;
-    rebuild_overrides(chars, ws->roster->char_model(), 3);
-    rebuild_overrides(stages, ws->roster->stage_model(), 1);
-    ws->char_name_overrides = std::move(chars);
-    ws->stage_name_overrides = std::move(stages);
+    // whole roster, so stored names of paths missing from them are kept. The
+    // stored names are made again from the tables in place: the rows are read,
+    // not the old names, so ten thousand old names and new ones are never
+    // held at once.
+    if (ws->roster->roster_loaded) {
+        ws->char_name_overrides.clear();
+        ws->stage_name_overrides.clear();
+    }
+    rebuild_overrides(ws->char_name_overrides, ws->roster->char_model(), 3);
+    rebuild_overrides(ws->stage_name_overrides, ws->roster->stage_model(), 1);
 
     SettingsValues v;
     v.engine_folder = ws->base_path;
@@ -143,13 +146,16 @@ bool TaviroConfigurator::save_settings(QString* error)
     v.current_motif = ws->active_motif_path.value_or(QString());
     v.default_motif = ws->default_motif_path.value_or(QString());
     v.lifebar = ws->lifebar_path;
-    v.char_names = ws->char_name_overrides;
-    v.stage_names = ws->stage_name_overrides;
+    // Lent to the writer and taken back, not copied.
+    v.char_names = std::move(ws->char_name_overrides);
+    v.stage_names = std::move(ws->stage_name_overrides);
     v.given_names = SettingsValues::GivenNames{given_list(v.char_names, ws->char_names_given),
                                                given_list(v.stage_names, ws->stage_names_given)};
     v.roster_code_pages = ws->roster_code_pages;
     v.match_window_from_video = ws->match_window.use_video_settings;
     const QByteArray bytes = write_settings(v, QByteArray(NEWLINE));
+    ws->char_name_overrides = std::move(v.char_names);
+    ws->stage_name_overrides = std::move(v.stage_names);
     // Most saves (every start-up's) change nothing: the file stays as it is.
     if (const auto on_disk = read_file_quickly(settings_file, bytes.size() + 1); on_disk && *on_disk == bytes)
         return true;

@@ -476,6 +476,9 @@ void TaviroConfigurator::load_all(bool silent)
         return_freed_memory();
         ws->roster->apply_load(roster);
     }
+    // What the reading and the tables' building left behind goes back before
+    // the stored names are made, not after them too.
+    return_freed_memory();
     ws->set_reading(false);
     save_settings();
     return_freed_memory();
