@@ -110,7 +110,9 @@ TaviroConfigurator::TaviroConfigurator(QMainWindow* root_window, const QString& 
 
     start_up_deferred = load == StartUpLoad::AfterFirstPaint;
     auto_detect_folder();
-    // The engine folder is read while the settings file is and the window built.
+    // The engine folder is read while the settings file is and the window
+    // built. Its end is taken up at once, not at the next look.
+    load_reader_.notify_when_read([this] { QMetaObject::invokeMethod(this, [this] { finish_start_up(); }, Qt::QueuedConnection); });
     if (start_up_deferred)
         load_reader_.start_read_ahead(ws->engine_folder_if_valid());
     const std::optional<QByteArray> settings = load_settings();
@@ -174,6 +176,10 @@ void TaviroConfigurator::complete_start_up()
 
 void TaviroConfigurator::finish_start_up()
 {
+    // Called at the first paint, on each look at the reading and when the
+    // reading ends, whichever comes: it finishes once, after the first paint.
+    if (!start_up_begun || start_up_complete)
+        return;
     // The window stays live while the engine folder is read on other threads.
     const bool read_pending = ws->reading();
     if (read_pending && !load_reader_.read_ahead_ready()) {

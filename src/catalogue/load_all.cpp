@@ -54,12 +54,15 @@ void LoadAll::start_read_ahead(const QString& engine_folder)
         // One core is left to the window, which is being built meanwhile.
         const int threads = std::max(1, TreeListing::threads_per_core() - 1);
         read_ahead_ = std::async(std::launch::async, [engine_folder, threads, inputs = inputs_.get_future().share(),
-                                                      gate = read_ahead_gate()] {
+                                                      gate = read_ahead_gate(), done = when_read_] {
             // The window is being built meanwhile: it goes first on busy cores.
             lower_this_thread_priority();
             if (gate)
                 gate();
-            return prefetch_load(engine_folder, inputs, threads);
+            LoadPrefetch read = prefetch_load(engine_folder, inputs, threads);
+            if (done)
+                done();
+            return read;
         });
     } catch (const std::system_error&) {
         // No thread to be had: the start-up Load All reads it all itself.
@@ -79,7 +82,12 @@ void LoadAll::give_inputs(const QString& engine_folder, const LoadPrefetchInputs
     if (engine_folder.isEmpty())
         return;
     try {
-        read_ahead_ = std::async(std::launch::async, [inputs] { return prefetch_load(inputs); });
+        read_ahead_ = std::async(std::launch::async, [inputs, done = when_read_] {
+            LoadPrefetch read = prefetch_load(inputs);
+            if (done)
+                done();
+            return read;
+        });
     } catch (const std::system_error&) {
     }
 }

@@ -50,6 +50,10 @@ public:
     // when the read-ahead is reading `engine_folder` (else none, and
     // give_inputs is called as above).
     std::optional<std::promise<LoadPrefetchInputs>> hand_over_inputs(const QString& engine_folder);
+    // `done` runs on the reading thread as a read-ahead begun from now on
+    // ends, just before its result is ready (read_ahead_ready() may still be
+    // false for a moment then).
+    void notify_when_read(std::function<void()> done) { when_read_ = std::move(done); }
     // True unless a read-ahead is still reading (run() would wait for it).
     bool read_ahead_ready() const;
     // Reads for `inputs`: takes the read-ahead when it read the same folder
@@ -60,6 +64,7 @@ private:
     std::future<LoadPrefetch> read_ahead_;
     std::promise<LoadPrefetchInputs> inputs_;
     QString read_ahead_folder_;
+    std::function<void()> when_read_;
     // Begun on a folder the settings file then replaced: left to finish.
     std::future<LoadPrefetch> stale_;
 };

@@ -10,6 +10,7 @@
 #include "tournament/bracket_widget.h"
 
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +22,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <chrono>
 #include <future>
+#include <thread>
 #include <utility>
 
 using namespace taviro_test;
@@ -332,8 +335,21 @@ private slots:
         f.find<QPushButton>("nav_Characters")->click();
         QCOMPARE(app.current_tab(), QString("Characters"));
 
+        // The reading's end is taken up as it comes, not at the window's next
+        // look (a timer, which only the event loop fires): posted events alone
+        // finish the start-up.
+        QSignalSpy loads(app.ws->roster, &taviro::Roster::changed);
         gate.open();
-        QTRY_VERIFY(app.start_up_complete);
+        QDeadlineTimer deadline(10000);
+        while (!app.start_up_complete && !deadline.hasExpired()) {
+            QCoreApplication::sendPostedEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        QVERIFY(app.start_up_complete);
+        // The look that was still due finds it done, and reads nothing again.
+        const int after_load = int(loads.size());
+        QTest::qWait(50);
+        QCOMPARE(int(loads.size()), after_load);
         QVERIFY(!app.ws->reading());
         QCOMPARE(app.ws->roster->char_model()->rowCount(), 1);
         QCOMPARE(app.ws->roster->char_model()->row(0).first(), QString("Kung Fu Man"));
