@@ -24,7 +24,7 @@ constexpr qsizetype NO_INFO_WINDOW = 4000;
 
 // Runs of double quotes go from both ends; single quotes only as an
 // enclosing pair, so "K'" stays K'.
-QString strip_value_quotes(QString value)
+QStringView strip_value_quotes(QStringView value)
 {
     qsizetype b = 0, e = value.size();
     while (b < e && value[b] == u'"')
@@ -38,7 +38,7 @@ QString strip_value_quotes(QString value)
 }
 
 // The value of a "key = value" line whose key is exactly `key` (any letter case).
-std::optional<QString> key_value(const QString& line, QLatin1String key)
+std::optional<QStringView> key_value(QStringView line, QLatin1String key)
 {
     if (!line.startsWith(key, Qt::CaseInsensitive))
         return std::nullopt;
@@ -50,9 +50,84 @@ std::optional<QString> key_value(const QString& line, QLatin1String key)
     return strip_value_quotes(line.mid(i + 1).trimmed());
 }
 
-bool usable_name(const QString& value)
+bool usable_name(QStringView value)
 {
     return !value.isEmpty() && !value.startsWith(QLatin1String("name of"), Qt::CaseInsensitive);
+}
+
+// _strip_inline_comment without a copy.
+QStringView without_inline_comment(QStringView line)
+{
+    // Up to the first ";" outside quotes.
+    qsizetype end = 0;
+    QChar quote;
+    bool quoted = false;
+    for (; end < line.size(); ++end) {
+        const QChar c = line[end];
+        if (quoted) {
+            if (c == quote)
+                quoted = false;
+        } else if (c == u'"' || c == u'\'') {
+            quoted = true;
+            quote = c;
+        } else if (c == u';') {
+            break;
+        }
+    }
+    return line.left(end).trimmed();
+}
+
+// Whether `text` lower-cased contains `needle` (lower-case ASCII). Most
+// names are ASCII, where lower-casing changes A to Z only: no copy is made.
+bool lower_case_contains(const QString& text, QLatin1StringView needle)
+{
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; }))
+        return text.toLower().contains(needle);
+    const qsizetype n = needle.size();
+    for (qsizetype at = 0; at + n <= text.size(); ++at) {
+        qsizetype k = 0;
+        while (k < n) {
+            const char16_t c = text[at + k].unicode();
+            if ((c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c) != needle[k].unicode())
+                break;
+            ++k;
+        }
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
+// display_name_from_info_lines over views of the lines: thousands of files
+// are read at start-up, and only the name found is copied.
+template <typename Lines>
+QString display_name_from_info_views(const Lines& lines, const QString& fallback, const QString& stem)
+{
+    const QString fallback_or_stem = fallback.isEmpty() ? stem : fallback;
+    QStringView display;
+    QStringView name;
+    for (const auto& raw : lines) {
+        const QStringView trimmed = QStringView(raw).trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
+            continue;
+        const QStringView line = without_inline_comment(trimmed);
+        if (line.isEmpty())
+            continue;
+        if (const auto value = key_value(line, QLatin1String("displayname"))) {
+            if (usable_name(*value))
+                display = *value;
+            continue;
+        }
+        if (const auto value = key_value(line, QLatin1String("name"))) {
+            if (usable_name(*value))
+                name = *value;
+        }
+    }
+    QString result = (!display.isEmpty() ? display.toString() : !name.isEmpty() ? name.toString() : fallback_or_stem).trimmed();
+    if (lower_case_contains(result, QLatin1String("name of character")) || lower_case_contains(result, QLatin1String("name of stage"))
+        || result.startsWith(u';'))
+        return fallback_or_stem;
+    return result.isEmpty() ? fallback_or_stem : result;
 }
 
 } // namespace
@@ -74,69 +149,28 @@ QString _norm_rel(const QString& path)
 
 QString _strip_inline_comment(const QString& line)
 {
-    // Up to the first ";" outside quotes.
-    qsizetype end = 0;
-    QChar quote;
-    bool quoted = false;
-    for (; end < line.size(); ++end) {
-        const QChar c = line[end];
-        if (quoted) {
-            if (c == quote)
-                quoted = false;
-        } else if (c == u'"' || c == u'\'') {
-            quoted = true;
-            quote = c;
-        } else if (c == u';') {
-            break;
-        }
-    }
-    return end == line.size() ? line.trimmed() : line.left(end).trimmed();
+    const QStringView kept = without_inline_comment(line);
+    return kept.size() == line.size() ? line : kept.toString();
 }
 
 QString display_name_from_info_lines(const QStringList& lines, const QString& fallback, const QString& stem)
 {
-    const QString fallback_or_stem = fallback.isEmpty() ? stem : fallback;
-    QString display;
-    QString name;
-    for (const QString& raw : lines) {
-        const QString trimmed = raw.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
-            continue;
-        const QString line = _strip_inline_comment(trimmed);
-        if (line.isEmpty())
-            continue;
-        if (const auto value = key_value(line, QLatin1String("displayname"))) {
-            if (usable_name(*value))
-                display = *value;
-            continue;
-        }
-        if (const auto value = key_value(line, QLatin1String("name"))) {
-            if (usable_name(*value))
-                name = *value;
-        }
-    }
-    QString result = !display.isEmpty() ? display : !name.isEmpty() ? name : fallback_or_stem;
-    result = result.trimmed();
-    const QString lower = result.toLower();
-    if (lower.contains(QLatin1String("name of character")) || lower.contains(QLatin1String("name of stage"))
-        || result.startsWith(u';'))
-        return fallback_or_stem;
-    return result.isEmpty() ? fallback_or_stem : result;
+    return display_name_from_info_views(lines, fallback, stem);
 }
 
 QString parse_def_display_name(const QString& def_path, const QString& fallback, const QString& preferred_code_page)
 {
-    const QString stem = file_stem(def_path);
-    const QString fallback_or_stem = fallback.isEmpty() ? stem : fallback;
+    // The file's stem only where no fallback is given.
+    const QString fallback_or_stem = fallback.isEmpty() ? file_stem(def_path) : fallback;
     const auto bytes = read_file_quickly(def_path, MAX_DEF_BYTES);
     if (!bytes)
         return fallback_or_stem;
-    return display_name_from_def_text(decode_text_file(*bytes, preferred_code_page), fallback, stem);
+    return display_name_from_def_text(decode_text_file(*bytes, preferred_code_page), fallback_or_stem, {});
 }
 
 QString display_name_from_def_text(const QString& text, const QString& fallback, const QString& stem)
 {
-    return display_name_from_info_lines(block_lines(text, QLatin1StringView("[Info]"), NO_INFO_WINDOW), fallback, stem);
+    return display_name_from_info_views(block_line_views(text, QLatin1StringView("[Info]"), NO_INFO_WINDOW), fallback, stem);
 }
 
 QString join_engine_path(const QString& engine_folder, const QString& rel)

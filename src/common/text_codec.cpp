@@ -138,32 +138,73 @@ QByteArray encode_cp1252(const QString& text)
     return out;
 }
 
-QStringList split_lines(QStringView text)
+namespace {
+
+// Appends the lines of `text` (split at CR LF, CR or LF) to `out`.
+void split_line_views(QStringView text, std::vector<QStringView>& out)
 {
-    QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c != u'\n' && c != u'\r')
             continue;
-        lines << text.mid(start, i - start).toString();
+        out.push_back(text.mid(start, i - start));
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    lines << text.mid(start).toString();
-    return lines;
+    out.push_back(text.mid(start));
 }
 
-QStringList block_lines(const QString& text, QLatin1StringView header, qsizetype window)
+QStringList to_strings(const std::vector<QStringView>& views)
 {
-    const qsizetype at = text.indexOf(header, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return split_lines(window < 0 ? QStringView(text) : QStringView(text).left(window));
+    QStringList out;
+    out.reserve(qsizetype(views.size()));
+    for (const QStringView v : views)
+        out << v.toString();
+    return out;
+}
+
+} // namespace
+
+QStringList split_lines(QStringView text)
+{
+    std::vector<QStringView> lines;
+    split_line_views(text, lines);
+    return to_strings(lines);
+}
+
+namespace {
+
+// text.indexOf(header, 0, Qt::CaseInsensitive), looked for from each place
+// its first character is: the search runs over thousands of files at start-up.
+qsizetype find_header(QStringView text, QLatin1StringView header)
+{
+    if (header.isEmpty())
+        return 0;
+    const QChar first(header.front());
+    if (first.toLower() != first.toUpper())
+        return text.indexOf(header, 0, Qt::CaseInsensitive);
+    for (qsizetype at = text.indexOf(first); at >= 0 && at + header.size() <= text.size(); at = text.indexOf(first, at + 1))
+        if (text.mid(at, header.size()).compare(header, Qt::CaseInsensitive) == 0)
+            return at;
+    return -1;
+}
+
+} // namespace
+
+std::vector<QStringView> block_line_views(QStringView text, QLatin1StringView header, qsizetype window)
+{
+    std::vector<QStringView> block;
+    block.reserve(16);
+    const qsizetype at = find_header(text, header);
+    if (at < 0) {
+        split_line_views(window < 0 ? text : text.left(window), block);
+        return block;
+    }
     // Line by line up to the block's end only: a definition file's other
     // sections are never split.
-    QStringList block;
-    const QStringView rest = QStringView(text).mid(at + header.size());
+    const QStringView rest = text.mid(at + header.size());
     qsizetype start = 0;
     while (true) {
         qsizetype end = start;
@@ -172,9 +213,9 @@ QStringList block_lines(const QString& text, QLatin1StringView header, qsizetype
         const QStringView line = rest.mid(start, end - start);
         // The rest of the header's line belongs to the block; a later line
         // opening with "[" starts the next section.
-        if (!block.isEmpty() && line.trimmed().startsWith(u'['))
+        if (!block.empty() && line.trimmed().startsWith(u'['))
             break;
-        block << line.toString();
+        block.push_back(line);
         if (end >= rest.size())
             break;
         start = end + 1;
@@ -182,6 +223,11 @@ QStringList block_lines(const QString& text, QLatin1StringView header, qsizetype
             ++start;
     }
     return block;
+}
+
+QStringList block_lines(const QString& text, QLatin1StringView header, qsizetype window)
+{
+    return to_strings(block_line_views(text, header, window));
 }
 
 QString normalize_newlines(const QString& text, const QString& newline)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <vector>
 
 #include "common/platform.h"
 
@@ -35,6 +36,8 @@ QStringList split_lines(QStringView text);
 // first non-blank character is "[". Without the header, the lines of the
 // first `window` characters (all of them when negative).
 QStringList block_lines(const QString& text, QLatin1StringView header, qsizetype window = -1);
+// The same lines as views into `text` (nothing copied; valid while it is).
+std::vector<QStringView> block_line_views(QStringView text, QLatin1StringView header, qsizetype window = -1);
 
 // Where the value of a "key = value" line begins (after the "="), when the
 // line starts with `key` in any letter case followed by blanks and "=";

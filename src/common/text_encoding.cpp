@@ -139,6 +139,13 @@ bool round_trips_in(QByteArrayView bytes, const QString& code_page)
 QString decode_text_file(const QByteArray& bytes, const QString& preferred)
 {
     const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    // Plain ASCII (most definition files) is valid UTF-8, which the guess
+    // would take: there is nothing to guess.
+    unsigned char high = 0;
+    for (const char c : body)
+        high |= static_cast<unsigned char>(c);
+    if (high < 0x80)
+        return QString::fromLatin1(body);
     return decode_with(body, guess_encoding(body, preferred).code_page);
 }
 

@@ -330,6 +330,7 @@ TreeListing TreeListing::walk(const QString& root, int threads)
 #endif
     // The tables grew by doubling: what stays is kept at its size.
     t.folders_ = std::vector<Folder>(tables.folders.begin(), tables.folders.end());
+    t.lookups_->of_folder = std::make_unique<std::atomic<Lookup*>[]>(t.folders_.size());
     tables.folders = {};
     t.entries_ = std::vector<Entry>(tables.entries.begin(), tables.entries.end());
     tables.entries = {};
@@ -392,29 +393,33 @@ const TreeListing::Folder* TreeListing::folder(const QString& path) const
 
 const TreeListing::Lookup& TreeListing::lookup_of(const Folder& folder, bool with_lower) const
 {
-    const size_t at = size_t(&folder - folders_.data());
-    const std::lock_guard<std::mutex> lock(lookups_lock_.mutex);
-    if (lookups_.size() < folders_.size())
-        lookups_.resize(folders_.size());
-    std::unique_ptr<Lookup>& slot = lookups_[at];
+    std::atomic<Lookup*>& slot = lookups_->of_folder[size_t(&folder - folders_.data())];
+    if (const Lookup* made = slot.load(std::memory_order_acquire);
+        made && (!with_lower || made->lower_made.load(std::memory_order_acquire)))
+        return *made;
+    const std::lock_guard<std::mutex> lock(lookups_->building);
+    Lookup* made = slot.load(std::memory_order_relaxed);
     const Entry* entries = entries_of(folder);
-    if (!slot) {
-        slot = std::make_unique<Lookup>();
-        slot->exact.reserve(qsizetype(folder.count));
+    if (!made) {
+        auto fresh = std::make_unique<Lookup>();
+        fresh->exact.reserve(qsizetype(folder.count));
         for (quint32 k = 0; k < folder.count; ++k)
-            slot->exact.insert(name(entries[k]), int(k));
+            fresh->exact.insert(name(entries[k]), int(k));
+        made = fresh.get();
+        lookups_->made.push_back(std::move(fresh));
+        slot.store(made, std::memory_order_release);
     }
     // Letter case differs: the lower-cased table is built on the first miss.
-    if (with_lower && !slot->lower_made) {
-        slot->lower.reserve(qsizetype(folder.count));
+    if (with_lower && !made->lower_made.load(std::memory_order_relaxed)) {
+        made->lower.reserve(qsizetype(folder.count));
         for (quint32 k = 0; k < folder.count; ++k) {
             const QString lower = name(entries[k]).toString().toLower();
-            if (!slot->lower.contains(lower))
-                slot->lower.insert(lower, int(k));
+            if (!made->lower.contains(lower))
+                made->lower.insert(lower, int(k));
         }
-        slot->lower_made = true;
+        made->lower_made.store(true, std::memory_order_release);
     }
-    return *slot;
+    return *made;
 }
 
 const TreeListing::Entry* TreeListing::exact_entry(const Folder& folder, QStringView name) const

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -96,25 +97,24 @@ private:
     struct Lookup {
         QHash<QStringView, int> exact; // views into the name pool
         QHash<QString, int> lower;
-        bool lower_made = false;
+        std::atomic<bool> lower_made{false};
     };
     // Several threads may look names up at once (the start-up reading
-    // resolves entries on every core): the tables are built under a lock and
-    // only read once built.
+    // resolves entries on every core): the tables are built under a lock,
+    // then published, and read without it.
     const Lookup& lookup_of(const Folder& folder, bool with_lower) const;
-    struct LookupLock {
-        std::mutex mutex;
-        LookupLock() = default;
-        LookupLock(LookupLock&&) noexcept {}
-        LookupLock& operator=(LookupLock&&) noexcept { return *this; }
+    struct Lookups {
+        std::mutex building;
+        std::vector<std::unique_ptr<Lookup>> made;
+        // One per folder, set up with the listing; null until built.
+        std::unique_ptr<std::atomic<Lookup*>[]> of_folder;
     };
 
     QString root_;
     std::vector<Folder> folders_;
     std::vector<Entry> entries_;
     QString names_;
-    mutable std::vector<std::unique_ptr<Lookup>> lookups_;
-    mutable LookupLock lookups_lock_;
+    std::unique_ptr<Lookups> lookups_ = std::make_unique<Lookups>();
 };
 
 } // namespace taviro

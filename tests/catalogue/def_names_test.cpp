@@ -81,6 +81,8 @@ private slots:
         QTest::newRow("mention in a comment starts the block") << QByteArray("; see [Info] below\nname = First\n[Info]\nname = Second\n") << fb << "First";
         QTest::newRow("without [Info] the first 4000 characters") << QByteArray("name = Early\n") + QByteArray(5000, 'x') << fb << "Early";
         QTest::newRow("without [Info] nothing beyond 4000 characters") << QByteArray(4000, ' ') + "\nname = Late\n" << fb << "Folder";
+        QTest::newRow("[Info] after another section") << QByteArray("[Files]\nname = Early\n[iNfO]\nname = Late\n") << fb << "Late";
+        QTest::newRow("placeholder beside other letters") << QByteArray("[Info]\nname = \"\xC3\x89lan NAME OF STAGE\"\n") << fb << "Folder";
         QTest::newRow("[Info] far into the file") << QByteArray(9000, '\n') + "[Info]\nname = Deep\n" << fb << "Deep";
         QTest::newRow("'name of stage' after a prefix") << QByteArray("[Info]\nname = My name of stage\n") << fb << "Folder";
         QTest::newRow("rejected result gives the fallback untrimmed") << QByteArray("[Info]\nname = The Name Of Character\n") << "  fb " << "  fb ";
