@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 
 namespace taviro {
 
@@ -33,12 +32,22 @@ namespace {
 
 // How many of the decoration characters the text begins with (`from_end`:
 // ends with).
-qsizetype decoration_run(const QString& t, bool from_end)
+qsizetype decoration_run(QStringView t, bool from_end)
 {
-    static const QString decoration = QStringLiteral("=-*#~_");
     qsizetype n = 0;
-    while (n < t.size() && decoration.contains(t[from_end ? t.size() - 1 - n : n]))
-        ++n;
+    while (n < t.size()) {
+        switch (t[from_end ? t.size() - 1 - n : n].unicode()) {
+        case u'=':
+        case u'-':
+        case u'*':
+        case u'#':
+        case u'~':
+        case u'_':
+            ++n;
+            continue;
+        }
+        break;
+    }
     return n;
 }
 
@@ -46,23 +55,40 @@ qsizetype decoration_run(const QString& t, bool from_end)
 
 EntryKind entry_kind_of_text(const QString& entry)
 {
-    const QString t = entry.trimmed();
+    // Asked of every roster entry at start-up: one pass, no copy.
+    const QStringView t = QStringView(entry).trimmed();
     // "==   blank. portrait area   ==": a caption drawn on the select screen.
     if (t.size() >= 4 && decoration_run(t, false) >= 2 && decoration_run(t, true) >= 2)
         return EntryKind::Filler;
-    if (t.compare(QLatin1String("empty"), Qt::CaseInsensitive) == 0)
+    // Letter case folds one unit to one unit: other lengths never match.
+    if (t.size() == 5 && t.compare(QLatin1String("empty"), Qt::CaseInsensitive) == 0)
         return EntryKind::EmptySlot;
-    if (t.compare(QLatin1String("randomselect"), Qt::CaseInsensitive) == 0)
+    if (t.size() == 12 && t.compare(QLatin1String("randomselect"), Qt::CaseInsensitive) == 0)
         return EntryKind::RandomSelect;
-    if (t.contains(u'{') || t.contains(u'}'))
-        return EntryKind::Block;
+    bool block = false;
     bool has_word = false;
-    for (QChar c : t)
-        has_word = has_word || c.isLetterOrNumber();
-    // No file name holds these; a path that begins with "//" is a comment
-    // drawn as a box on the select screen.
-    static const QString not_in_names = QStringLiteral("|*?<>\"");
-    const bool odd = std::any_of(t.begin(), t.end(), [](QChar c) { return not_in_names.contains(c); });
+    bool odd = false; // holds a character no file name holds
+    for (const QChar c : t) {
+        switch (c.unicode()) {
+        case u'{':
+        case u'}':
+            block = true;
+            break;
+        case u'|':
+        case u'*':
+        case u'?':
+        case u'<':
+        case u'>':
+        case u'"':
+            odd = true;
+            break;
+        default:
+            has_word = has_word || c.isLetterOrNumber();
+        }
+    }
+    if (block)
+        return EntryKind::Block;
+    // A path that begins with "//" is a comment drawn as a box on the select screen.
     if (!has_word || odd || t.startsWith(QLatin1String("//")))
         return EntryKind::Filler;
     return EntryKind::Missing;
