@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace taviro {
 
@@ -95,10 +96,12 @@ void TaviroConfigurator::read_stored_names_later(const QByteArray& settings, std
     // A copy of the reading goes to the thread, so it can still run here
     // when no thread is to be had.
     const auto answer = std::make_shared<std::optional<std::promise<LoadPrefetchInputs>>>(std::move(reading));
-    const auto read = [settings, folder = ws->base_path, code_page = ws->roster->roster_code_page_choice(), answer] {
+    auto read = [settings = QByteArray(settings), folder = ws->base_path, code_page = ws->roster->roster_code_page_choice(), answer]() mutable {
         // Beside the window being built, which goes first on busy cores.
         lower_this_thread_priority();
-        StoredNames names = read_stored_names(settings);
+        // The file's bytes go once read, not when the names are taken up
+        // (after the engine folder's reading, whose peak they would add to).
+        StoredNames names = read_stored_names(std::exchange(settings, QByteArray()));
         // The engine folder's reading waits for these.
         if (*answer)
             (*answer)->set_value(load_inputs_for(folder, code_page, names.characters, names.characters_given, names.stages,

@@ -42,7 +42,8 @@ struct Tourney {
                     shown = d;
             return shown != nullptr;
         };
-        QTest::qWaitFor(find, 10000);
+        // The caller checks what was found (null after the wait).
+        (void)QTest::qWaitFor(find, 10000);
         return shown;
     }
     void answer(const char* button_name)
