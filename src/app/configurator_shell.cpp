@@ -483,7 +483,7 @@ void TaviroConfigurator::load_all(bool silent)
         ws->roster->apply_load(roster);
     }
     // What the reading and the tables' building left behind goes back before
-    // the stored names are made, not after them too.
+    // the stored names are made, so it is not held beside them.
     return_freed_memory();
     ws->set_reading(false);
     save_settings();
