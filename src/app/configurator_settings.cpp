@@ -128,6 +128,14 @@ void TaviroConfigurator::take_stored_names()
     ws->stage_names_given = std::move(names.stages_given);
 }
 
+void TaviroConfigurator::drop_names_the_tables_replace()
+{
+    if (!ws->roster->roster_loaded)
+        return;
+    ws->char_name_overrides.clear();
+    ws->stage_name_overrides.clear();
+}
+
 bool TaviroConfigurator::save_settings(QString* error)
 {
     take_stored_names();
@@ -136,10 +144,7 @@ bool TaviroConfigurator::save_settings(QString* error)
     // stored names are made again from the tables in place: the rows are read,
     // not the old names, so ten thousand old names and new ones are never
     // held at once.
-    if (ws->roster->roster_loaded) {
-        ws->char_name_overrides.clear();
-        ws->stage_name_overrides.clear();
-    }
+    drop_names_the_tables_replace();
     rebuild_overrides(ws->char_name_overrides, ws->roster->char_model(), 3);
     rebuild_overrides(ws->stage_name_overrides, ws->roster->stage_model(), 1);
 

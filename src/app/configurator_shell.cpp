@@ -483,7 +483,9 @@ void TaviroConfigurator::load_all(bool silent)
         ws->roster->apply_load(roster);
     }
     // What the reading and the tables' building left behind goes back before
-    // the stored names are made, so it is not held beside them.
+    // the stored names are made, so it is not held beside them; so do the
+    // names read from the settings file, which the save below replaces.
+    drop_names_the_tables_replace();
     return_freed_memory();
     ws->set_reading(false);
     save_settings();

@@ -165,6 +165,9 @@ private:
     // Waits for the stored names and puts them in the workspace: before
     // anything reads or writes them.
     void take_stored_names();
+    // With a roster read, the stored names are made again from its tables at
+    // each save: the ones held until then go.
+    void drop_names_the_tables_replace();
     // The language the player chose in the bottom bar: kept and shown.
     void choose_language(const QString& code);
     // Window title for the current page.
