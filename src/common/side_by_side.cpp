@@ -8,10 +8,14 @@
 
 namespace taviro {
 
+size_t threads_for_cores()
+{
+    return std::clamp(size_t(std::thread::hardware_concurrency()), size_t(1), size_t(4));
+}
+
 size_t side_by_side_threads(size_t count, size_t per_thread)
 {
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::min({cores, size_t(4), count / std::max<size_t>(per_thread, 1) + 1});
+    return std::min(threads_for_cores(), count / std::max<size_t>(per_thread, 1) + 1);
 }
 
 void for_each_side_by_side(size_t count, size_t per_thread, const std::function<void(size_t item, size_t thread)>& work)

@@ -7,6 +7,9 @@
 
 namespace taviro {
 
+// Threads for work spread over the cores: one per core, at most four.
+size_t threads_for_cores();
+
 // How many threads for_each_side_by_side uses for `count` items: the calling
 // thread alone below `per_thread` items, else one per core, at most four.
 size_t side_by_side_threads(size_t count, size_t per_thread);

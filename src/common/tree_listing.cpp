@@ -1,5 +1,7 @@
 #include "tree_listing.h"
 
+#include "common/side_by_side.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -311,7 +313,7 @@ private:
 
 int TreeListing::threads_per_core()
 {
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    return int(threads_for_cores());
 }
 
 TreeListing TreeListing::walk(const QString& root, int threads)
