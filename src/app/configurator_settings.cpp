@@ -96,9 +96,14 @@ void TaviroConfigurator::read_stored_names_later(const QByteArray& settings, std
     // A copy of the reading goes to the thread, so it can still run here
     // when no thread is to be had.
     const auto answer = std::make_shared<std::optional<std::promise<LoadPrefetchInputs>>>(std::move(reading));
-    auto read = [settings = QByteArray(settings), folder = ws->base_path, code_page = ws->roster->roster_code_page_choice(), answer]() mutable {
-        // Beside the window being built, which goes first on busy cores.
+    let_stored_names_be_read();
+    names_may_be_read_ = std::promise<void>();
+    names_may_be_read_given_ = false;
+    auto read = [settings = QByteArray(settings), folder = ws->base_path, code_page = ws->roster->roster_code_page_choice(), answer,
+                 may_begin = names_may_be_read_.get_future().share()]() mutable {
+        // Beside the rest of start-up, which goes first on busy cores.
         lower_this_thread_priority();
+        may_begin.wait();
         // The file's bytes go once read, not when the names are taken up
         // (after the engine folder's reading, whose peak they would add to).
         StoredNames names = read_stored_names(std::exchange(settings, QByteArray()));
@@ -111,6 +116,7 @@ void TaviroConfigurator::read_stored_names_later(const QByteArray& settings, std
     try {
         stored_names_ = std::async(std::launch::async, read);
     } catch (const std::system_error&) {
+        let_stored_names_be_read();
         std::promise<StoredNames> now;
         now.set_value(read());
         stored_names_ = now.get_future();
@@ -121,11 +127,19 @@ void TaviroConfigurator::take_stored_names()
 {
     if (!stored_names_.valid())
         return;
+    let_stored_names_be_read();
     StoredNames names = stored_names_.get();
     ws->char_name_overrides = std::move(names.characters);
     ws->stage_name_overrides = std::move(names.stages);
     ws->char_names_given = std::move(names.characters_given);
     ws->stage_names_given = std::move(names.stages_given);
+}
+
+void TaviroConfigurator::let_stored_names_be_read()
+{
+    if (std::exchange(names_may_be_read_given_, true))
+        return;
+    names_may_be_read_.set_value();
 }
 
 void TaviroConfigurator::drop_names_the_tables_replace()

@@ -163,6 +163,7 @@ bool TaviroConfigurator::eventFilter(QObject* watched, QEvent* event)
 
 void TaviroConfigurator::complete_start_up()
 {
+    let_stored_names_be_read();
     if (start_up_begun)
         return;
     start_up_begun = true;
@@ -203,7 +204,12 @@ void TaviroConfigurator::show_reading_state()
     bottom_bar->set_reading(reading);
 }
 
-TaviroConfigurator::~TaviroConfigurator() = default;
+TaviroConfigurator::~TaviroConfigurator()
+{
+    // The names' reading is waited for as the window goes; it must not wait
+    // for a paint that never comes.
+    let_stored_names_be_read();
+}
 
 void TaviroConfigurator::setup_style()
 {

@@ -165,6 +165,9 @@ private:
     // Waits for the stored names and puts them in the workspace: before
     // anything reads or writes them.
     void take_stored_names();
+    // Lets the stored names' reading begin (once the window is on screen, or
+    // at once when they are wanted before).
+    void let_stored_names_be_read();
     // With a roster read, the stored names are made again from its tables at
     // each save: the ones held until then go.
     void drop_names_the_tables_replace();
@@ -193,6 +196,10 @@ private:
     LoadAll load_reader_;
     // The settings file's stored names, being read (see read_stored_names_later).
     std::future<StoredNames> stored_names_;
+    // Their reading waits for the window's first paint: thousands of names
+    // read beside the window being built would slow it on a busy core.
+    std::promise<void> names_may_be_read_;
+    bool names_may_be_read_given_ = true;
 
     TopBar* top_bar = nullptr;
     BottomBar* bottom_bar = nullptr;
