@@ -138,7 +138,8 @@ void RosterDocument::load(const QByteArray& bytes, const QString& code_page, con
     // Each line would otherwise copy its ending; the three kinds are shared.
     static const QByteArray CRLF("\r\n"), LF("\n"), CR("\r");
     const QByteArray& text = body; // read only: no copy of a shared buffer
-    lines_.reserve(size_t(text.count('\n') + text.count('\r')) + 1);
+    // One line per break, a CR LF pair being one.
+    lines_.reserve(size_t(text.count('\n') + text.count('\r') - text.count(QByteArrayView("\r\n"))) + 1);
     for (qsizetype start = 0; start < n;) {
         qsizetype i = start;
         while (i < n && text[i] != '\n' && text[i] != '\r')

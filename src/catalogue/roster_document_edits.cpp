@@ -91,7 +91,7 @@ void RosterDocument::reorder(RosterSection section, const std::vector<int>& orde
         if (out[j].ending.isEmpty())
             out[j].ending = newline_;
     if (!out.empty())
-        out.back().ending = ends_without_break ? QByteArray() : (out.back().ending.isEmpty() ? newline_ : out.back().ending);
+        out.back().ending = ends_without_break ? LineBreak() : out.back().ending.isEmpty() ? LineBreak(newline_) : out.back().ending;
     lines_ = std::move(out);
     keep_breaks_apart();
     index();

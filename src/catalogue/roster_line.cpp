@@ -43,6 +43,51 @@ std::optional<QByteArray> encode_exactly(const QString& text, const QString& cod
     return bytes;
 }
 
+namespace {
+
+const QByteArray& crlf_bytes()
+{
+    static const QByteArray b("\r\n");
+    return b;
+}
+const QByteArray& lf_bytes()
+{
+    static const QByteArray b("\n");
+    return b;
+}
+const QByteArray& cr_bytes()
+{
+    static const QByteArray b("\r");
+    return b;
+}
+
+} // namespace
+
+LineBreak::LineBreak(const QByteArray& bytes)
+    : kind_(bytes.isEmpty() ? Kind::None
+            : bytes == "\r\n"  ? Kind::CrLf
+            : bytes == "\n"     ? Kind::Lf
+                               : Kind::Cr)
+{
+    Q_ASSERT(bytes.isEmpty() || bytes == "\r\n" || bytes == "\n" || bytes == "\r");
+}
+
+const QByteArray& LineBreak::bytes() const
+{
+    static const QByteArray none;
+    switch (kind_) {
+    case Kind::CrLf:
+        return crlf_bytes();
+    case Kind::Lf:
+        return lf_bytes();
+    case Kind::Cr:
+        return cr_bytes();
+    case Kind::None:
+        break;
+    }
+    return none;
+}
+
 bool RosterLine::same_as(const RosterLine& other) const
 {
     if (bytes != other.bytes || ending != other.ending || added != other.added || own_ending != other.own_ending

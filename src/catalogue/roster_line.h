@@ -32,17 +32,43 @@ struct FieldSpan {
     qsizetype comma = -1; // the comma before the field (-1 for field 1)
 };
 
+// A line's ending: "\r\n", "\n", "\r" or none. A roster holds thousands of
+// lines, so each keeps only which of the four it is.
+class LineBreak {
+public:
+    LineBreak() = default;
+    // `bytes` must be one of the four.
+    LineBreak(const QByteArray& bytes);
+    LineBreak(const char* bytes)
+        : LineBreak(QByteArray(bytes))
+    {
+    }
+    // The ending's bytes (shared, never copied per line).
+    const QByteArray& bytes() const;
+    operator const QByteArray&() const { return bytes(); }
+    bool isEmpty() const { return kind_ == Kind::None; }
+    qsizetype size() const { return bytes().size(); }
+    bool startsWith(char c) const { return bytes().startsWith(c); }
+    void clear() { kind_ = Kind::None; }
+    bool operator==(const LineBreak& other) const = default;
+    bool operator==(const char* other) const { return bytes() == other; }
+
+private:
+    enum class Kind : unsigned char { None, CrLf, Lf, Cr };
+    Kind kind_ = Kind::None;
+};
+
 struct RosterLine {
-    QByteArray bytes;  // without its line ending
-    QByteArray ending; // "\r\n", "\n", "\r" or empty on the last line
+    QByteArray bytes; // without its line ending
     // Byte ranges of `bytes` that hold typed text (UTF-8), in order.
     struct Typed {
         qsizetype begin;
         qsizetype end;
     };
     std::vector<Typed> typed;
-    bool added = false;    // a line the program made (not in the file as read)
-    QByteArray own_ending; // the ending it had before it was kept apart from a bare CR
+    LineBreak ending;     // none on the last line
+    LineBreak own_ending; // the ending it had before it was kept apart from a bare CR
+    bool added = false;   // a line the program made (not in the file as read)
 
     bool edited() const { return added || !typed.empty(); }
     // The same bytes, typed pieces and endings.
