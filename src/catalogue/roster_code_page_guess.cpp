@@ -35,12 +35,17 @@ int resolved_entries(const RosterDocument& doc, RosterResolver& resolver)
 
 } // namespace
 
+bool roster_code_page_needs_listing(const RosterDocument& document)
+{
+    return !document.is_utf16() && document.detected_code_page() != QLatin1String(UTF8_NAME);
+}
+
 QString roster_code_page_by_listing(const QByteArray& bytes, RosterResolver& resolver)
 {
     RosterDocument doc;
     doc.load(bytes);
     const QString detected = doc.detected_code_page();
-    if (doc.is_utf16() || detected == QLatin1String(UTF8_NAME))
+    if (!roster_code_page_needs_listing(doc))
         return detected;
     QString best = detected;
     int best_count = resolved_entries(doc, resolver);

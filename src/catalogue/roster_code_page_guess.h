@@ -11,6 +11,7 @@
 
 namespace taviro {
 
+class RosterDocument;
 class RosterResolver;
 
 // The detector's answer for the roster `bytes` (whole file) unless another
@@ -18,5 +19,9 @@ class RosterResolver;
 // files. UTF-8 and UTF-16 files, and ASCII ones, keep what the document
 // detects.
 QString roster_code_page_by_listing(const QByteArray& bytes, RosterResolver& resolver);
+// Whether the folder names may change the code page of a roster read into
+// `document` (never for UTF-8 and UTF-16 files, nor for ASCII ones where the
+// system's code page is UTF-8): until they are listed, its paths are not final.
+bool roster_code_page_needs_listing(const RosterDocument& document);
 
 } // namespace taviro

@@ -124,15 +124,50 @@ EntryResolution RosterResolver::found(const QString& file) const
     return r;
 }
 
+namespace {
+
+// The file a character entry names: "kfm" -> "kfm/kfm.def".
+QString character_file(const QString& entry)
+{
+    QString p = slashed(entry);
+    // A folder name stands for the file of the same name inside it.
+    if (!ends_with_def(p))
+        p += QLatin1Char('/') + last_component(p) + QStringLiteral(".def");
+    return p;
+}
+
+} // namespace
+
+std::optional<EntryResolution> RosterResolver::character_as_written(const QString& entry) const
+{
+    const EntryKind kind = entry_kind_of_text(entry);
+    if (kind != EntryKind::Missing)
+        return EntryResolution{kind, {}, {}, {}};
+    const QString p = character_file(entry);
+    if (absolute(p))
+        return std::nullopt;
+    // The first place looked at: below the characters folder.
+    if (const std::optional<QString> file = lookup_.file_as_written(QStringLiteral("chars/") + p))
+        return found(*file);
+    return std::nullopt;
+}
+
+std::optional<EntryResolution> RosterResolver::stage_as_written(const QString& entry) const
+{
+    const EntryKind kind = entry_kind_of_text(entry);
+    if (kind != EntryKind::Missing && kind != EntryKind::EmptySlot && kind != EntryKind::RandomSelect)
+        return EntryResolution{kind, {}, {}, {}};
+    if (const std::optional<QString> file = lookup_.file_as_written(slashed(entry)))
+        return found(*file);
+    return std::nullopt;
+}
+
 EntryResolution RosterResolver::character(const QString& entry)
 {
     const EntryKind kind = entry_kind_of_text(entry);
     if (kind != EntryKind::Missing)
         return {kind, {}, {}, {}};
-    QString p = slashed(entry);
-    // A folder name stands for the file of the same name inside it.
-    if (!ends_with_def(p))
-        p += QLatin1Char('/') + last_component(p) + QStringLiteral(".def");
+    const QString p = character_file(entry);
     const QString under_chars = QStringLiteral("chars/") + p;
     const bool is_absolute = absolute(p);
     if (!is_absolute) {

@@ -10,6 +10,7 @@
 #include "common/path_lookup.h"
 
 #include <QString>
+#include <optional>
 
 namespace taviro {
 
@@ -42,6 +43,12 @@ public:
     // found below it are this, "/" and their `rel`.
     const QString& engine_base() const { return engine_base_; }
     EntryResolution stage(const QString& entry);
+    // The same answers, given only where they need no listing: for lines
+    // that are no file, and for entries whose file exists spelled exactly as
+    // the entry (and the engine) looks for it first (PathLookup::file_as_written).
+    // Nothing for the others, which character() and stage() answer.
+    std::optional<EntryResolution> character_as_written(const QString& entry) const;
+    std::optional<EntryResolution> stage_as_written(const QString& entry) const;
 
     // True for the kinds that can be launched and offered as choices.
     static bool is_character(EntryKind kind) { return kind == EntryKind::File; }

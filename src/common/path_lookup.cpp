@@ -78,6 +78,22 @@ const QHash<QString, QString>& PathLookup::listing(const QString& folder)
     return *listings_.insert(folder, std::move(names));
 }
 
+std::optional<QString> PathLookup::file_as_written(const QString& rel) const
+{
+    if (platform::FILE_NAME_CASE != Qt::CaseSensitive || root_.isEmpty())
+        return std::nullopt;
+    QString p = rel.trimmed();
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!plainly_relative(p) || !without_dot_components(p))
+        return std::nullopt;
+    // Where every name matches exactly, the exact names win at every step of
+    // a lookup, in the listing and on disk alike.
+    p = QDir::cleanPath(root_ + QLatin1Char('/') + p);
+    if (!QFileInfo(p).isFile())
+        return std::nullopt;
+    return p;
+}
+
 QString PathLookup::find_file(const QString& rel)
 {
     QString p = rel.trimmed();

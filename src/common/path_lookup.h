@@ -26,6 +26,12 @@ public:
     // the root, or absolute) names, as an absolute path with the names as they
     // are on disk; empty when there is none.
     QString find_file(const QString& rel);
+    // The file `rel` names when it exists with exactly the names it is
+    // written with: one query, and the answer find_file gives too, with or
+    // without a listing. Nothing when it does not, and wherever only
+    // find_file can tell (systems that ignore letter case, absolute paths,
+    // "." or ".." in the path).
+    std::optional<QString> file_as_written(const QString& rel) const;
 
 private:
     // The answer from the tree listing for a clean absolute path; nothing

@@ -11,6 +11,8 @@
 #include <QDirIterator>
 
 #include <QTest>
+#include <algorithm>
+#include <atomic>
 
 using namespace taviro;
 using taviro_test::TempDir;
@@ -36,36 +38,40 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("rel"); // the file found, or the place tried first
+        // Answered without a listing where letter case counts (every line
+        // that is no file is answered everywhere).
+        QTest::addColumn<bool>("as_written");
         const int file = int(EntryKind::File), missing = int(EntryKind::Missing);
-        QTest::newRow("bare folder name") << "kfm" << file << "chars/kfm/kfm.def";
-        QTest::newRow("path under chars") << "kfm/kfm720.def" << file << "chars/kfm/kfm720.def";
-        QTest::newRow("backslashes and blanks") << " Some Pack\\sub\\x.def " << file << "chars/Some Pack/sub/x.def";
-        QTest::newRow("path from the engine folder") << "chars/kfm/kfm.def" << file << "chars/kfm/kfm.def";
-        QTest::newRow("leading ./") << "./kfm" << file << "chars/kfm/kfm.def";
-        QTest::newRow("a step back up") << "kfm/../kfm/kfm.def" << file << "chars/kfm/kfm.def";
-        QTest::newRow("doubled slashes") << "kfm//kfm720.def" << file << "chars/kfm/kfm720.def";
-        QTest::newRow("letter case differs from the disk") << "kfm2" << file << "chars/KFM2/Kfm2.def";
-        QTest::newRow("case of a folder and the file") << "CHARS\\kfm\\KFM720.DEF" << file << "chars/kfm/kfm720.def";
-        QTest::newRow("file directly in chars") << "solo.def" << file << "chars/solo.def";
-        QTest::newRow("inside a hidden folder") << ".pack/x.def" << file << "chars/.pack/x.def";
-        QTest::newRow("not there") << "ghost" << missing << "chars/ghost/ghost.def";
-        QTest::newRow("a folder is no file") << "folder.def" << missing << "chars/folder.def";
-        QTest::newRow("empty placeholder") << "empty" << int(EntryKind::EmptySlot) << "";
-        QTest::newRow("random select") << "RandomSelect" << int(EntryKind::RandomSelect) << "";
-        QTest::newRow("filler text") << "// NO CHAR //" << int(EntryKind::Filler) << "";
-        QTest::newRow("single slash") << "/" << int(EntryKind::Filler) << "";
-        QTest::newRow("drawn box") << "|=====|" << int(EntryKind::Filler) << "";
-        QTest::newRow("caption between runs") << "==   blank. portrait area   ==" << int(EntryKind::Filler) << "";
-        QTest::newRow("caption between mixed runs") << "-~ reserved ~-" << int(EntryKind::Filler) << "";
-        QTest::newRow("one decoration character is a name") << "=kfm=" << int(EntryKind::Missing) << "chars/=kfm=/=kfm=.def";
-        QTest::newRow("block start") << "slot = {" << int(EntryKind::Block) << "";
-        QTest::newRow("block end") << "}" << int(EntryKind::Block) << "";
+        QTest::newRow("bare folder name") << "kfm" << file << "chars/kfm/kfm.def" << true;
+        QTest::newRow("path under chars") << "kfm/kfm720.def" << file << "chars/kfm/kfm720.def" << true;
+        QTest::newRow("backslashes and blanks") << " Some Pack\\sub\\x.def " << file << "chars/Some Pack/sub/x.def" << true;
+        QTest::newRow("path from the engine folder") << "chars/kfm/kfm.def" << file << "chars/kfm/kfm.def" << false;
+        QTest::newRow("leading ./") << "./kfm" << file << "chars/kfm/kfm.def" << true;
+        QTest::newRow("a step back up") << "kfm/../kfm/kfm.def" << file << "chars/kfm/kfm.def" << false;
+        QTest::newRow("doubled slashes") << "kfm//kfm720.def" << file << "chars/kfm/kfm720.def" << true;
+        QTest::newRow("letter case differs from the disk") << "kfm2" << file << "chars/KFM2/Kfm2.def" << false;
+        QTest::newRow("case of a folder and the file") << "CHARS\\kfm\\KFM720.DEF" << file << "chars/kfm/kfm720.def" << false;
+        QTest::newRow("file directly in chars") << "solo.def" << file << "chars/solo.def" << true;
+        QTest::newRow("inside a hidden folder") << ".pack/x.def" << file << "chars/.pack/x.def" << true;
+        QTest::newRow("not there") << "ghost" << missing << "chars/ghost/ghost.def" << false;
+        QTest::newRow("a folder is no file") << "folder.def" << missing << "chars/folder.def" << false;
+        QTest::newRow("empty placeholder") << "empty" << int(EntryKind::EmptySlot) << "" << true;
+        QTest::newRow("random select") << "RandomSelect" << int(EntryKind::RandomSelect) << "" << true;
+        QTest::newRow("filler text") << "// NO CHAR //" << int(EntryKind::Filler) << "" << true;
+        QTest::newRow("single slash") << "/" << int(EntryKind::Filler) << "" << true;
+        QTest::newRow("drawn box") << "|=====|" << int(EntryKind::Filler) << "" << true;
+        QTest::newRow("caption between runs") << "==   blank. portrait area   ==" << int(EntryKind::Filler) << "" << true;
+        QTest::newRow("caption between mixed runs") << "-~ reserved ~-" << int(EntryKind::Filler) << "" << true;
+        QTest::newRow("one decoration character is a name") << "=kfm=" << int(EntryKind::Missing) << "chars/=kfm=/=kfm=.def" << false;
+        QTest::newRow("block start") << "slot = {" << int(EntryKind::Block) << "" << true;
+        QTest::newRow("block end") << "}" << int(EntryKind::Block) << "" << true;
     }
     void characters_resolve_as_the_engine_finds_them()
     {
         QFETCH(QString, entry);
         QFETCH(int, kind);
         QFETCH(QString, rel);
+        QFETCH(bool, as_written);
         TempDir engine;
         write_engine(engine);
         // Asking the disk, and answering from a listing of the whole folder
@@ -79,15 +85,26 @@ private slots:
             if (r.kind == EntryKind::File)
                 QCOMPARE(r.file, engine.file(rel));
         }
+        // Before the listing: the same answer, or none.
+        const bool no_file = kind != int(EntryKind::File) && kind != int(EntryKind::Missing);
+        const std::optional<EntryResolution> early = RosterResolver(engine.path()).character_as_written(entry);
+        QCOMPARE(early.has_value(), as_written && (no_file || platform::FILE_NAME_CASE == Qt::CaseSensitive));
+        if (early) {
+            QCOMPARE(int(early->kind), kind);
+            QCOMPARE(early->kind == EntryKind::File ? early->rel : early->tried, rel);
+            if (early->kind == EntryKind::File)
+                QCOMPARE(early->file, engine.file(rel));
+        }
     }
 
     void stages_resolve_from_the_engine_folder_data()
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("rel");
-        QTest::newRow("as written") << "stages/dojo.def" << "stages/dojo.def";
-        QTest::newRow("letter case and backslashes") << "stages\\winterwall.def" << "stages/WinterWall.def";
-        QTest::newRow("not under chars") << "dojo.def" << "";
+        QTest::addColumn<bool>("as_written"); // answered without a listing where letter case counts
+        QTest::newRow("as written") << "stages/dojo.def" << "stages/dojo.def" << true;
+        QTest::newRow("letter case and backslashes") << "stages\\winterwall.def" << "stages/WinterWall.def" << false;
+        QTest::newRow("not under chars") << "dojo.def" << "" << false;
     }
     void stages_resolve_from_the_engine_folder()
     {
@@ -102,6 +119,11 @@ private slots:
             QCOMPARE(r.rel, rel);
             QCOMPARE(r.kind, rel.isEmpty() ? EntryKind::Missing : EntryKind::File);
         }
+        QFETCH(bool, as_written);
+        const std::optional<EntryResolution> early = RosterResolver(engine.path()).stage_as_written(entry);
+        QCOMPARE(early.has_value(), as_written && platform::FILE_NAME_CASE == Qt::CaseSensitive);
+        if (early)
+            QCOMPARE(early->rel, rel);
     }
 
     void a_listed_tree_finds_what_a_recursive_search_finds()
@@ -188,10 +210,23 @@ private slots:
             // Every other entry differs from the folder in letter case.
             entries << (i % 2 ? folder.toLower() + QStringLiteral("/") + folder + QStringLiteral(".def") : folder);
         }
-        for (const bool listed : {false, true}) {
+        // Without a listing, with one, and with the rows that need none
+        // worked out first while the folder is listed (here: some of them, as
+        // when the listing ends first).
+        for (const int way : {0, 1, 2}) {
             const TreeListing tree = TreeListing::walk(engine.path());
-            RosterResolver resolver(engine.path(), listed ? &tree : nullptr);
-            const std::vector<RosterRowInfo> rows = describe_roster_entries(RosterSection::Characters, entries, resolver, {}, {});
+            RosterResolver resolver(engine.path(), way == 0 ? nullptr : &tree);
+            EarlyRows early;
+            if (way == 2) {
+                const std::atomic<bool> listed{false};
+                describe_entries_found_as_written(RosterSection::Characters, entries, RosterResolver(engine.path()), {}, {}, listed, early);
+                const auto done = size_t(std::count(early.done.begin(), early.done.end(), true));
+                // Entries spelled as on disk whose file is there (a third of them).
+                QCOMPARE(done, platform::FILE_NAME_CASE == Qt::CaseSensitive ? size_t(200) : size_t(0));
+                for (size_t i = 0; i < early.done.size(); i += 5)
+                    early.done[i] = false;
+            }
+            const std::vector<RosterRowInfo> rows = describe_roster_entries(RosterSection::Characters, entries, resolver, {}, {}, &early);
             QCOMPARE(rows.size(), size_t(count));
             for (int i = 0; i < count; ++i) {
                 const RosterRowInfo& row = rows[size_t(i)];
