@@ -38,6 +38,12 @@ constexpr size_t LINEAR_LOOKUP = 16;
 // system's own work, which runs side by side on separate folders.
 constexpr size_t SPLIT_AT = 64;
 
+// The room a walk starts with: a collection of about 15,000 characters
+// (six files each) fits in it.
+constexpr size_t FOLDERS_RESERVED = size_t(1) << 15;
+constexpr size_t ENTRIES_RESERVED = size_t(1) << 17;
+constexpr qsizetype NAME_UNITS_RESERVED = qsizetype(1) << 20;
+
 
 using Tables = TreeListing::Tables;
 
@@ -325,6 +331,13 @@ TreeListing TreeListing::walk(const QString& root, int threads)
     if (t.root_.isEmpty() || !QFileInfo(t.root_).isDir())
         return t;
     Tables tables;
+    // Room for the listing of a big collection from the start. Grown by
+    // doubling, the tables of tens of thousands of entries were copied at
+    // every step, beside the window being built; room never written to
+    // takes no memory.
+    tables.folders.reserve(FOLDERS_RESERVED);
+    tables.entries.reserve(ENTRIES_RESERVED);
+    tables.names.reserve(NAME_UNITS_RESERVED);
 #ifdef Q_OS_UNIX
     Walker(tables, threads).list(AT_FDCWD, QFile::encodeName(t.root_).constData(), 0);
 #else
