@@ -26,6 +26,14 @@ bool without_dot_components(QStringView path)
     return true;
 }
 
+// A path as given, "/"-separated and without blanks around it.
+QString slashed_path(const QString& rel)
+{
+    QString p = rel.trimmed();
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
 } // namespace
 
 PathLookup::PathLookup(const QString& root, const TreeListing* tree)
@@ -82,8 +90,7 @@ std::optional<QString> PathLookup::file_as_written(const QString& rel) const
 {
     if (platform::FILE_NAME_CASE != Qt::CaseSensitive || root_.isEmpty())
         return std::nullopt;
-    QString p = rel.trimmed();
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString p = slashed_path(rel);
     if (!plainly_relative(p) || !without_dot_components(p))
         return std::nullopt;
     // Where every name matches exactly, the exact names win at every step of
@@ -96,8 +103,7 @@ std::optional<QString> PathLookup::file_as_written(const QString& rel) const
 
 QString PathLookup::find_file(const QString& rel)
 {
-    QString p = rel.trimmed();
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString p = slashed_path(rel);
     if (p.isEmpty())
         return {};
     // The usual case, answered from memory without building a whole path.
