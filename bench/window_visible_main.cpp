@@ -4,8 +4,11 @@
 // for the configurator in each engine folder given, at a first start (no
 // settings file) and at a later one (the settings file of an earlier start
 // kept, so the display names are known). For a first start also the time
-// until its start-up reading has written the settings file, and for every
-// program the peak resident memory (the child's ru_maxrss).
+// until its start-up reading has written the settings file, beside the bare
+// window's time plus the one-thread I/O floor of that reading (the roster and
+// every definition file, read with plain system calls by this program), and
+// for every program the peak resident memory of its whole start (the child's
+// ru_maxrss once it has gone idle).
 //
 // Usage (an X server in DISPLAY, e.g. Xvfb):
 //   window_visible [--runs N] [--against OTHER] CONFIGURATOR BARE_WINDOW ENGINE_FOLDER...
@@ -15,7 +18,9 @@
 // Programs take turns run by run, so a busy machine slows all alike; each
 // figure is the median with the least and the most.
 #include <xcb/xcb.h>
+#include "bench_io_floor.h"
 #include "bench_stats.h"
+#include "floor_files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,6 +28,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,6 +56,9 @@ const char SETTINGS_FILE[] = "Taviro_Configurator.ini";
 const int LIMIT_MS = 60000;
 // The pause between one program's end and the next one's start.
 const int SETTLE_MS = 150;
+// A program whose processor time has not grown for this long is done with
+// its start (the clock ticks 100 times a second).
+const int IDLE_MS = 300;
 
 double ms_since(Clock::time_point start)
 {
@@ -159,7 +170,46 @@ bool wait_for_file(const fs::path& file, Clock::time_point start)
     return found;
 }
 
-std::optional<Run> run_once(XWatch& x, const std::string& program, const fs::path& settings_file, int linger_ms)
+// The processor time `pid` has used so far, in clock ticks (-1: gone).
+long cpu_ticks(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t name_end = text.rfind(')');
+    if (name_end == std::string::npos)
+        return -1;
+    // After the name: state, then fields 4 to 13, then utime and stime.
+    std::istringstream fields(text.substr(name_end + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::atol(field.c_str());
+        else if (i == 15)
+            stime = std::atol(field.c_str());
+    }
+    return utime + stime;
+}
+
+// Waits until `pid` has used no processor time for IDLE_MS: the rest of its
+// start (pages built after the first paint, the tables filled) is over.
+void wait_until_idle(pid_t pid, Clock::time_point start)
+{
+    long last = cpu_ticks(pid);
+    Clock::time_point still_since = Clock::now();
+    while (ms_since(start) < LIMIT_MS && ms_since(still_since) < IDLE_MS) {
+        ::usleep(20 * 1000);
+        const long now = cpu_ticks(pid);
+        if (now < 0)
+            return;
+        if (now != last) {
+            last = now;
+            still_since = Clock::now();
+        }
+    }
+}
+
+std::optional<Run> run_once(XWatch& x, const std::string& program, const fs::path& settings_file)
 {
     x.drain();
     std::vector<std::string> env_strings;
@@ -192,8 +242,8 @@ std::optional<Run> run_once(XWatch& x, const std::string& program, const fs::pat
         ok = wait_for_file(settings_file, start);
         run.written_ms = ms_since(start);
     }
-    if (ok && linger_ms > 0)
-        ::usleep(linger_ms * 1000);
+    if (ok)
+        wait_until_idle(pid, start);
     ::kill(pid, SIGKILL);
     int status = 0;
     rusage usage{};
@@ -208,10 +258,10 @@ std::optional<Run> run_once(XWatch& x, const std::string& program, const fs::pat
     return run;
 }
 
-std::string show(const Stats& s, const char* unit)
+std::string show(const Stats& s, const char* unit, int decimals = 0)
 {
     char text[96];
-    std::snprintf(text, sizeof text, "%.0f %s (%.0f-%.0f)", s.median, unit, s.min, s.max);
+    std::snprintf(text, sizeof text, "%.*f %s (%.*f-%.*f)", decimals, s.median, unit, decimals, s.min, decimals, s.max);
     return text;
 }
 
@@ -240,9 +290,19 @@ struct Subject {
     std::vector<double> visible, written, peak;
 };
 
-// Long enough for a names-known start to read a big engine folder, so that
-// its peak memory is that of the whole start.
-const int NAMES_KNOWN_LINGER_MS = 1500;
+// The one-thread I/O floor of a first start's reading, measured in turns
+// with the programs.
+struct Floor {
+    FloorFiles files;
+    std::vector<double> ms;
+};
+
+double time_floor(const FloorFiles& files)
+{
+    const Clock::time_point start = Clock::now();
+    load_all_floor(files.engine_folder, files.roster, files.definitions);
+    return ms_since(start);
+}
 
 } // namespace
 
@@ -276,7 +336,10 @@ int main(int argc, char** argv)
         builds.push_back({fs::absolute(against), " (other build)", "_other"});
     std::vector<Subject> subjects;
     subjects.push_back({"a bare Qt window", fs::absolute(argv[first + 1]).string(), {}, {}, {}, {}});
+    std::map<std::string, Floor> floors; // by engine folder name
     for (int i = first + 2; i < argc; ++i) {
+        if (has_io_floor())
+            floors[fs::path(argv[i]).filename().string()].files = floor_files(fs::absolute(argv[i]).string());
         for (const bool names_known : {false, true}) {
             for (const Build& build : builds) {
                 Subject s;
@@ -291,7 +354,7 @@ int main(int argc, char** argv)
                 s.program = *copy;
                 // The first start that writes the settings file later starts read.
                 std::error_code ec;
-                if (names_known && !fs::exists(s.settings, ec) && !run_once(x, s.program, s.settings, 0)) {
+                if (names_known && !fs::exists(s.settings, ec) && !run_once(x, s.program, s.settings)) {
                     std::fprintf(stderr, "%s: no settings file within a minute\n", s.label.c_str());
                     return 1;
                 }
@@ -308,8 +371,7 @@ int main(int argc, char** argv)
             std::error_code ec;
             if (!s.settings.empty() && !s.names_known)
                 fs::remove(s.settings, ec);
-            const auto run = s.names_known ? run_once(x, s.program, {}, NAMES_KNOWN_LINGER_MS)
-                                           : run_once(x, s.program, s.settings, s.settings.empty() ? 200 : 0);
+            const auto run = run_once(x, s.program, s.names_known ? fs::path() : s.settings);
             if (!run) {
                 std::fprintf(stderr, "%s: no window or no settings file within a minute\n", s.label.c_str());
                 return 1;
@@ -319,6 +381,8 @@ int main(int argc, char** argv)
                 s.written.push_back(run->written_ms);
             s.peak.push_back(run->peak_mb);
         }
+        for (auto& [name, floor] : floors)
+            floor.ms.push_back(time_floor(floor.files));
     }
 
     const double bare = stats_of(subjects.front().visible).median;
@@ -328,6 +392,22 @@ int main(int argc, char** argv)
         const Stats v = stats_of(s.visible);
         std::printf("| %s | %s | %.2fx | %s | %s |\n", s.label.c_str(), show(v, "ms").c_str(), v.median / bare,
                     s.written.empty() ? "-" : show(stats_of(s.written), "ms").c_str(), show(stats_of(s.peak), "MB").c_str());
+    }
+    if (floors.empty())
+        return 0;
+    std::printf("\nA first start's reading against the bare window plus the one-thread I/O floor of the same reading\n"
+                "(the roster and every definition file, listed and read with plain system calls on one thread):\n\n");
+    std::printf("| | start-up reading written | one-thread floor | bare window + floor | ratio |\n|---|---|---|---|---|\n");
+    for (const Subject& s : subjects) {
+        if (s.written.empty())
+            continue;
+        const auto floor = floors.find(s.label.substr(0, s.label.find(',')));
+        if (floor == floors.end())
+            continue;
+        const Stats w = stats_of(s.written);
+        const Stats f = stats_of(floor->second.ms);
+        std::printf("| %s | %s | %s | %.0f ms | %.2fx |\n", s.label.c_str(), show(w, "ms").c_str(), show(f, "ms", 1).c_str(),
+                    bare + f.median, w.median / (bare + f.median));
     }
     return 0;
 }
