@@ -1,15 +1,12 @@
 #include "load_all.h"
 
+#include "common/free_memory.h"
 #include "common/thread_priority.h"
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
 #include <system_error>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace taviro {
 
@@ -19,16 +16,6 @@ std::function<void()>& read_ahead_gate()
 {
     static std::function<void()> gate;
     return gate;
-}
-
-// The reading threads allocate from arenas of their own; what they freed
-// (file buffers, decoded texts, the jobs of the name reading) stays in the
-// process unless it is handed back, and the main thread cannot reuse it.
-void give_back_free_memory()
-{
-#if defined(__GLIBC__)
-    ::malloc_trim(0);
-#endif
 }
 
 } // namespace
@@ -116,7 +103,10 @@ std::unique_ptr<LoadAllResult> LoadAll::run(const LoadPrefetchInputs& inputs)
     }
     if (!read)
         read = prefetch_load(inputs);
-    give_back_free_memory();
+    // The reading threads allocate from arenas of their own; what they freed
+    // (file buffers, decoded texts, the jobs of the name reading) stays in
+    // the process unless it is handed back, and the main thread cannot reuse it.
+    return_freed_memory();
     return std::make_unique<LoadAllResult>(std::move(*read));
 }
 
