@@ -1,5 +1,6 @@
 #include "side_by_side.h"
 
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <system_error>
@@ -10,7 +11,11 @@ namespace taviro {
 
 size_t threads_for_cores()
 {
-    return std::clamp(size_t(std::thread::hardware_concurrency()), size_t(1), size_t(4));
+    // The cores this process may run on, not the machine's: a program held
+    // to two of them (a container's share, a CPU set) that started a thread
+    // per core of the machine would crowd its own window thread.
+    static const size_t cores = size_t(std::max(1, QThread::idealThreadCount()));
+    return std::min(cores, size_t(4));
 }
 
 size_t side_by_side_threads(size_t count, size_t per_thread)

@@ -7,7 +7,8 @@
 
 namespace taviro {
 
-// Threads for work spread over the cores: one per core, at most four.
+// Threads for work spread over the cores: one per core this process may run
+// on, at most four.
 size_t threads_for_cores();
 
 // How many threads for_each_side_by_side uses for `count` items: the calling
