@@ -7,8 +7,8 @@
 // until its start-up reading has written the settings file, beside the bare
 // window's time plus the one-thread I/O floor of that reading (the roster and
 // every definition file, read with plain system calls by this program), and
-// for every program the peak resident memory of its whole start (the child's
-// ru_maxrss once it has gone idle).
+// for every program the peak resident memory of its whole start (its own
+// high-water mark once it has gone idle).
 //
 // Usage (an X server in DISPLAY, e.g. Xvfb):
 //   window_visible [--runs N] [--against OTHER] CONFIGURATOR BARE_WINDOW ENGINE_FOLDER...
@@ -41,7 +41,6 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/inotify.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,6 +190,19 @@ long cpu_ticks(pid_t pid)
     return utime + stime;
 }
 
+// The peak resident memory of `pid` so far, in KB (-1: gone). The child's
+// ru_maxrss will not do: a child started with posix_spawn shares this
+// program's memory until it runs its own, and the system counts that
+// memory's high-water mark as the child's.
+long peak_resident_kb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
 // Waits until `pid` has used no processor time for IDLE_MS: the rest of its
 // start (pages built after the first paint, the tables filled) is over.
 void wait_until_idle(pid_t pid, Clock::time_point start)
@@ -244,16 +256,16 @@ std::optional<Run> run_once(XWatch& x, const std::string& program, const fs::pat
     }
     if (ok)
         wait_until_idle(pid, start);
+    const long peak_kb = peak_resident_kb(pid);
     ::kill(pid, SIGKILL);
     int status = 0;
-    rusage usage{};
-    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     // The X server and the system tidy up after the program before the next starts.
     x.sync();
     ::usleep(SETTLE_MS * 1000);
-    run.peak_mb = usage.ru_maxrss / 1024.0;
-    if (!ok)
+    run.peak_mb = peak_kb / 1024.0;
+    if (!ok || peak_kb < 0)
         return std::nullopt;
     return run;
 }
