@@ -14,8 +14,7 @@ size_t threads_for_cores()
     // The cores this process may run on, not the machine's: a program held
     // to two of them (a container's share, a CPU set) that started a thread
     // per core of the machine would crowd its own window thread.
-    static const size_t cores = size_t(std::max(1, QThread::idealThreadCount()));
-    return std::min(cores, size_t(4));
+    return std::min(size_t(std::max(1, QThread::idealThreadCount())), size_t(4));
 }
 
 size_t side_by_side_threads(size_t count, size_t per_thread)

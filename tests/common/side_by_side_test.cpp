@@ -8,6 +8,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(Q_OS_LINUX)
+#include <sched.h>
+#endif
+
 // Work spread over the cores: every item is done exactly once, on a thread
 // numbered below the count the caller sized its per-thread state for.
 class SideBySideTest : public QObject {
@@ -52,6 +56,28 @@ private slots:
             total += n;
         QCOMPARE(total, count);
     }
+
+#if defined(Q_OS_LINUX)
+    // A process held to fewer cores than the machine has (a container's
+    // share, a CPU set) spreads its work over those it may run on.
+    void held_to_one_core_works_on_one_thread()
+    {
+        cpu_set_t allowed;
+        QVERIFY(sched_getaffinity(0, sizeof allowed, &allowed) == 0);
+        int first = 0;
+        while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed))
+            ++first;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        QVERIFY(sched_setaffinity(0, sizeof one, &one) == 0);
+        const size_t threads = taviro::threads_for_cores();
+        const size_t for_many = taviro::side_by_side_threads(5000, 16);
+        sched_setaffinity(0, sizeof allowed, &allowed);
+        QCOMPARE(threads, size_t(1));
+        QCOMPARE(for_many, size_t(1));
+    }
+#endif
 };
 
 TAVIRO_TEST(SideBySideTest)
