@@ -11,6 +11,7 @@
 #include "bench_black_box.h"
 #include "bench_io_floor.h"
 #include "bench_stats.h"
+#include "floor_files.h"
 
 #include "app/message_dialogs.h"
 #include "catalogue/roster_history_ui.h"
@@ -134,18 +135,6 @@ void print_vs_goal(const char* what, Stats figure, double goal, const char* unit
     std::printf("| %-50s | %-26s | %-26s | %5s |\n", what, cell(figure, unit).c_str(), text, "-");
 }
 
-// The files Load All reads besides the roster: the definition file of every
-// roster entry that names one, as the resolver found it.
-std::vector<std::string> resolved_definition_files(const TaviroConfigurator& app)
-{
-    std::vector<std::string> files;
-    for (const RosterTableModel* model : {app.ws->roster->char_model(), app.ws->roster->stage_model()})
-        for (int r = 0; model && r < model->rowCount(); ++r)
-            if (model->info(r).kind == EntryKind::File)
-                files.push_back(QFile::encodeName(app.ws->abs_from_rel(model->info(r).file_rel)).toStdString());
-    return files;
-}
-
 void forget_display_names(TaviroConfigurator& app)
 {
     app.ws->char_name_overrides.clear();
@@ -231,7 +220,7 @@ int main(int argc, char** argv)
     in.window.show();
     QCoreApplication::processEvents();
     TaviroConfigurator& app = *in.app;
-    const std::vector<std::string> definitions = resolved_definition_files(app);
+    const std::vector<std::string> definitions = floor_files(root).definitions;
     const int characters = app.ws->roster->char_model()->rowCount();
     const FloorWork work = load_all_floor(root, roster, definitions);
 
